@@ -43,7 +43,8 @@ public:
     /// Every captured line since start or the last ClearCaptured, oldest first.
     static const std::vector<LogLine>& Captured();
     static void ClearCaptured();
-    /// True when an information, warning or error line with exactly this text was captured at or after index `from`.
+    /// True when an information, warning or error line with exactly this text was captured at or after index
+    /// `from`.
     static bool Contains(std::string_view text, std::size_t from = 0);
 };
 

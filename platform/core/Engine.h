@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SequenceRunner.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace bg {
+
+/// Runs the frame. One engine exists at a time; scene objects and behaviours reach it through
+/// Engine::Get().
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The running engine, or null when there is none.
+    static Engine* Current() { return s_current; }
+    static Engine& Get() { return *s_current; }
+
+    /// Adds a subsystem; systems run in the order they were added.
+    template <typename T> T& AddSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        m_systems.push_back(std::move(system));
+        return ref;
+    }
+    template <typename T> T* FindSystem() const {
+        for (const auto& s : m_systems)
+            if (auto* t = dynamic_cast<T*>(s.get()))
+                return t;
+        return nullptr;
+    }
+
+    /// One frame, top to bottom, with `unscaledDelta` seconds of real time.
+    void RunFrame(float unscaledDelta);
+
+    Scene& ActiveScene() { return *m_active; }
+    /// Holds the objects kept across scene loads.
+    Scene& KeptScene() { return *m_kept; }
+    /// Unloads the active scene (disabled and destroyed hooks) and makes `scene` live: created and
+    /// enabled hooks per component in document order.
+    void ReplaceActiveScene(std::unique_ptr<Scene> scene);
+    /// Moves a root object (or the root above it) into the kept scene so it survives scene loads.
+    void KeepAcrossLoads(SceneObject& object);
+    /// Object at a path in the active scene, else in the kept scene.
+    SceneObject* Find(std::string_view path) const;
+    /// First active object with this tag in the active scene, else in the kept scene.
+    SceneObject* FindWithTag(std::string_view tag) const;
+
+    /// Marks for removal at the end of the frame.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+
+    /// Runs OnApplicationQuit once on every live behaviour, then the systems' OnQuit.
+    void Quit();
+    /// Tells the systems the game went to the background or came back.
+    void SetForeground(bool foreground);
+
+    SequenceRunner& Sequences() { return m_sequences; }
+    std::size_t LiveBehaviourCount() const { return m_live.size() - m_liveHoles; }
+
+private:
+    friend class Lifecycle;
+    void AddLive(Behaviour& b);
+    void RemoveLive(Behaviour& b);
+
+    void RunFirstActive();
+    void RunFixedSteps();
+    template <typename Hook> void ForEachStarted(Hook hook);
+    void FlushDestroys();
+    void CompactLive();
+    void Unload(Scene& scene);
+
+    static inline Engine* s_current = nullptr;
+    Engine* m_previous;
+    std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    std::unique_ptr<Scene> m_active;
+    std::unique_ptr<Scene> m_kept;
+    SequenceRunner m_sequences;
+    std::vector<Behaviour*> m_live; // in the order they became live; null where one left
+    std::size_t m_liveHoles = 0;
+    std::vector<Ref<Behaviour>> m_startQueue;
+    std::vector<Ref<SceneObject>> m_destroyObjects;
+    std::vector<Ref<Component>> m_destroyComponents;
+    bool m_quit = false;
+};
+
+/// Marks an object (and its subtree) or a single component for removal at the end of the frame.
+inline void Destroy(SceneObject& object) {
+    Engine::Get().Destroy(object);
+}
+inline void Destroy(Component& component) {
+    Engine::Get().Destroy(component);
+}
+
+} // namespace bg

@@ -1,0 +1,14 @@
+#include "platform/core/Time.h"
+
+namespace bg {
+
+void Time::BeginFrame(float unscaledDelta) {
+    s.unscaledDelta = unscaledDelta;
+    const double scaled = static_cast<double>(unscaledDelta) * s.timeScale;
+    s.scaledClock += scaled;
+    s.realClock += unscaledDelta;
+    s.fixedAccumulator += scaled;
+    ++s.frame;
+}
+
+} // namespace bg

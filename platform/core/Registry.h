@@ -52,33 +52,37 @@ struct ClassInfo : RecordInfo {
     const OperationInfo* FindOperation(std::string_view operationName) const;
 };
 
-/// Fills a RecordInfo (or ClassInfo) for type T.
-template <typename T, typename Info = RecordInfo> class RecordBuilder {
+template <typename T> class ClassBuilder;
+
+/// Fills a RecordInfo (or ClassInfo) for type T. `Self` is what the chained calls return.
+template <typename T, typename Info = RecordInfo, typename Self = void> class RecordBuilder {
+    using Chain = std::conditional_t<std::is_void_v<Self>, RecordBuilder, Self>;
+
 public:
     explicit RecordBuilder(Info& info) : m_info(info) {}
 
     /// A scene field stored in member `member` (of T or one of its bases).
     template <typename M, typename C>
-    requires std::derived_from<T, C> RecordBuilder& Field(std::string name, M C::*member) {
+    requires std::derived_from<T, C> Chain& Field(std::string name, M C::*member) {
         m_info.fields.push_back({std::move(name), &TypeOf<M>(), [member](void* self) -> void* {
                                      return &(static_cast<T*>(self)->*member);
                                  }});
-        return *this;
+        return static_cast<Chain&>(*this);
     }
     /// A static field, reachable by registry paths (`@Class.field`) but not stored in scenes.
-    template <typename M> RecordBuilder& Static(std::string name, M* address) {
+    template <typename M> Chain& Static(std::string name, M* address) {
         m_info.fields.push_back(
             {std::move(name), &TypeOf<M>(), [address](void*) -> void* { return address; }, true});
-        return *this;
+        return static_cast<Chain&>(*this);
     }
 
 protected:
     Info& m_info;
 };
 
-template <typename T> class ClassBuilder : public RecordBuilder<T, ClassInfo> {
+template <typename T> class ClassBuilder : public RecordBuilder<T, ClassInfo, ClassBuilder<T>> {
 public:
-    using RecordBuilder<T, ClassInfo>::RecordBuilder;
+    using RecordBuilder<T, ClassInfo, ClassBuilder<T>>::RecordBuilder;
 
     /// A button operation without argument.
     template <typename C>

@@ -88,7 +88,9 @@ void Device::AdvanceClock(double seconds) {
         m_clockOffset += SecondsToTicks(seconds);
 }
 
-void Device::SetClockTicks(std::int64_t ticks) { m_pinnedTicks = ticks; }
+void Device::SetClockTicks(std::int64_t ticks) {
+    m_pinnedTicks = ticks;
+}
 
 bool Device::NetworkReachable() const {
     if (m_fakeNetwork)
@@ -107,7 +109,9 @@ bool Device::NetworkReachable() const {
     return reachable;
 }
 
-void Device::FakeNetwork(bool reachable) { m_fakeNetwork = reachable; }
+void Device::FakeNetwork(bool reachable) {
+    m_fakeNetwork = reachable;
+}
 
 int Device::SystemMemoryMB() const {
     if (m_fakeMemoryMB)
@@ -120,7 +124,9 @@ int Device::SystemMemoryMB() const {
     return static_cast<int>(std::min<long long>(mb, INT_MAX));
 }
 
-void Device::FakeSystemMemoryMB(int mb) { m_fakeMemoryMB = mb; }
+void Device::FakeSystemMemoryMB(int mb) {
+    m_fakeMemoryMB = mb;
+}
 
 bool Device::OpenURL(std::string_view url) {
     if (!IsWebUrl(url)) {
@@ -133,6 +139,8 @@ bool Device::OpenURL(std::string_view url) {
     return m_urlOpener ? m_urlOpener(accepted) : m_launcher.Launch(kSystemOpener, {accepted});
 }
 
-void Device::SetUrlOpener(std::function<bool(const std::string&)> opener) { m_urlOpener = std::move(opener); }
+void Device::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    m_urlOpener = std::move(opener);
+}
 
 } // namespace bg

@@ -16,7 +16,9 @@ static_assert(std::is_same_v<pid_t, int>, "m_running stores process ids as int")
 
 // Children are collected on the next launch (and at exit) rather than from a SIGCHLD handler, so
 // the game never owns a process-wide signal disposition.
-ProgramLauncher::~ProgramLauncher() { Reap(); }
+ProgramLauncher::~ProgramLauncher() {
+    Reap();
+}
 
 bool ProgramLauncher::Launch(const std::string& program, const std::vector<std::string>& args) {
     Reap();

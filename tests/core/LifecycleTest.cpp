@@ -1,0 +1,130 @@
+#include "tests/support/Recorder.h"
+#include "tests/support/SceneTest.h"
+
+#include <gmock/gmock.h>
+
+namespace bg::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class LifecycleTest : public SceneTest {
+protected:
+    LifecycleTest() { Recorder::journal.clear(); }
+    std::vector<std::string> Take() { return std::exchange(Recorder::journal, {}); }
+};
+
+TEST_F(LifecycleTest, FrameOrderFromCreationToDestruction) {
+    SceneObject& bus = Create("Bus");
+    Recorder& r = bus.AddComponent<Recorder>();
+    r.recordFrames = true;
+    EXPECT_THAT(Take(), ElementsAre("created:Bus", "enabled:Bus"));
+
+    Step(); // 1/60 s: no fixed step yet (0.02 s)
+    EXPECT_THAT(Take(), ElementsAre("first:Bus", "frame:Bus", "late:Bus"));
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("physics:Bus", "frame:Bus", "late:Bus"));
+
+    Destroy(bus);
+    EXPECT_THAT(Take(), IsEmpty()) << "destruction waits for the end of the frame";
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("physics:Bus", "frame:Bus", "late:Bus", "disabled:Bus", "destroyed:Bus"));
+    EXPECT_EQ(ActiveScene().Find("Bus"), nullptr);
+}
+
+TEST_F(LifecycleTest, ActivationChangesFollowTheTable) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& parent, SceneObject& child, Recorder& childRecorder)> act;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        // what, act, hooks in order
+        {"deactivating the parent disables children first",
+         [](SceneObject& p, SceneObject&, Recorder&) { p.SetActive(false); },
+         {"disabled:Child", "disabled:Parent"}},
+        {"reactivating runs enabled parent first, no second created",
+         [](SceneObject& p, SceneObject&, Recorder&) {
+             p.SetActive(false);
+             p.SetActive(true);
+         },
+         {"disabled:Child", "disabled:Parent", "enabled:Parent", "enabled:Child"}},
+        {"disabling the behaviour alone",
+         [](SceneObject&, SceneObject&, Recorder& r) { r.SetEnabled(false); },
+         {"disabled:Child"}},
+        {"deactivating an already inactive child's parent changes nothing for it",
+         [](SceneObject& p, SceneObject& c, Recorder&) {
+             c.SetActive(false);
+             p.SetActive(false);
+         },
+         {"disabled:Child", "disabled:Parent"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& parent = Create("Parent");
+        parent.AddComponent<Recorder>();
+        SceneObject& child = Create("Child", &parent);
+        Recorder& childRecorder = child.AddComponent<Recorder>();
+        Step();
+        Take();
+        c.act(parent, child, childRecorder);
+        EXPECT_EQ(Take(), c.expected);
+        Destroy(parent);
+        Step();
+        Take();
+    }
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsCreatedOnlyWhenFirstActive) {
+    SceneObject& holder = Create("Holder");
+    holder.SetActive(false);
+    Recorder& r = holder.AddComponent<Recorder>();
+    r.SetEnabled(false);
+    Step();
+    EXPECT_THAT(Take(), IsEmpty());
+
+    holder.SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("created:Holder")) << "created even while the behaviour is disabled";
+    Step();
+    EXPECT_THAT(Take(), IsEmpty()) << "no first-active while disabled";
+
+    r.SetEnabled(true);
+    EXPECT_THAT(Take(), ElementsAre("enabled:Holder"));
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("first:Holder"));
+    r.SetEnabled(false);
+    r.SetEnabled(true);
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("disabled:Holder", "enabled:Holder")) << "first-active runs once";
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
+    SceneObject& bus = Create("Bus");
+    Recorder& r = bus.AddComponent<Recorder>();
+    Ref<Recorder> ref = &r;
+    Step();
+    Take();
+    Destroy(r);
+    EXPECT_TRUE(ref);
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("disabled:Bus", "destroyed:Bus"));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(bus.ComponentCount(), 0u);
+    EXPECT_EQ(ActiveScene().Find("Bus"), &bus);
+}
+
+TEST_F(LifecycleTest, QuitReachesLiveBehavioursOnce) {
+    Create("A").AddComponent<Recorder>();
+    SceneObject& off = Create("Off");
+    off.AddComponent<Recorder>();
+    off.SetActive(false);
+    Step();
+    Take();
+    engine.Quit();
+    engine.Quit();
+    EXPECT_THAT(Take(), ElementsAre("quit:A"));
+}
+
+} // namespace
+} // namespace bg::test

@@ -1,0 +1,70 @@
+#include "tests/support/SceneTest.h"
+
+#include <glm/gtc/epsilon.hpp>
+
+namespace bg::test {
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b) {
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f)))
+        << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
+}
+
+class TransformTest : public SceneTest {};
+
+TEST_F(TransformTest, WorldPlacementFollowsTheParentChain) {
+    SceneObject& bus = Create("Bus");
+    bus.GetTransform().SetLocalPosition({10, 0, 0});
+    bus.GetTransform().SetLocalEulerAngles({0, 90, 0});
+    bus.GetTransform().SetLocalScale({2, 2, 2});
+    SceneObject& seat = Create("Seat", &bus);
+    seat.GetTransform().SetLocalPosition({0, 0, 1});
+    ExpectNear(seat.GetTransform().Position(), {12, 0, 0});
+    ExpectNear(seat.GetTransform().Forward(), {1, 0, 0});
+    ExpectNear(seat.GetTransform().InverseTransformPoint({12, 0, 0}), {0, 0, 0});
+    seat.GetTransform().SetPosition({10, 0, -4});
+    ExpectNear(seat.GetTransform().LocalPosition(), {2, 0, 0});
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementWhenAsked) {
+    SceneObject& bus = Create("Bus");
+    bus.GetTransform().SetLocalPosition({3, 1, 0});
+    bus.GetTransform().SetLocalEulerAngles({0, 45, 0});
+    SceneObject& marker = Create("Marker");
+    marker.GetTransform().SetLocalPosition({5, 0, 5});
+    marker.GetTransform().SetLocalEulerAngles({0, 10, 0});
+
+    marker.SetParent(&bus, true);
+    EXPECT_EQ(marker.Parent(), &bus);
+    ExpectNear(marker.GetTransform().Position(), {5, 0, 5});
+    ExpectNear(marker.GetTransform().EulerAngles(), {0, 10, 0});
+
+    SceneObject& other = Create("Other");
+    other.SetParent(&bus, false);
+    ExpectNear(other.GetTransform().Position(), {3, 1, 0});
+}
+
+TEST_F(TransformTest, EulerRoundTripUsesZThenXThenY) {
+    const Vector3 e(30, 60, 10);
+    ExpectNear(ToEulerDegrees(EulerDegrees(e)), e);
+    // Y last: yaw applied in world space after pitch.
+    const Quaternion q = EulerDegrees({90, 90, 0});
+    ExpectNear(q * Vector3(0, 0, 1), {0, -1, 0});
+}
+
+TEST_F(TransformTest, PathsAndTagsFindObjects) {
+    SceneObject& canvas = Create("Canvas");
+    SceneObject& menu = Create("MainMenu", &canvas);
+    SceneObject& play = Create("Play", &menu);
+    play.SetTag("CheckPoint");
+    EXPECT_EQ(ActiveScene().Find("Canvas/MainMenu/Play"), &play);
+    EXPECT_EQ(ActiveScene().Find("Canvas/Nope"), nullptr);
+    EXPECT_EQ(play.Path(), "Canvas/MainMenu/Play");
+    EXPECT_EQ(ActiveScene().FindWithTag("CheckPoint"), &play);
+    menu.SetActive(false);
+    EXPECT_EQ(ActiveScene().FindWithTag("CheckPoint"), nullptr) << "tag search sees active objects only";
+    EXPECT_EQ(ActiveScene().Find("Canvas/MainMenu/Play"), &play) << "path search sees inactive ones too";
+}
+
+} // namespace
+} // namespace bg::test

@@ -1,0 +1,382 @@
+#include "platform/store/PreferenceStore.h"
+
+#include "platform/core/Log.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <thread>
+
+namespace bg {
+
+void PrintTo(const PreferenceEntry& e, std::ostream* os) {
+    *os << e.key << '=' << (e.isInt ? "int " : "string ") << e.text;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// prefs.db.damaged-<YYYYMMDD-HHMMSS>, with -<N> when that name was taken.
+bool IsDamagedName(std::string_view name) {
+    constexpr std::string_view kPattern = "prefs.db.damaged-########-######";
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto matches = [&](char p, char c) { return p == '#' ? isDigit(c) : c == p; };
+    if (name.size() < kPattern.size() || !std::equal(kPattern.begin(), kPattern.end(), name.begin(), matches))
+        return false;
+    const std::string_view rest = name.substr(kPattern.size());
+    return rest.empty() ||
+           (rest.size() > 1 && rest[0] == '-' && std::all_of(rest.begin() + 1, rest.end(), isDigit));
+}
+
+class PreferenceStoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string dir = (fs::temp_directory_path() / "bg_store_XXXXXX").string();
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+        m_dir = dir;
+        m_path = (m_dir / "prefs.db").string();
+        Log::ClearCaptured();
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::vector<fs::path> DamagedFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            if (IsDamagedName(entry.path().filename().string()))
+                found.push_back(entry.path());
+        return found;
+    }
+
+    fs::path m_dir;
+    std::string m_path;
+};
+
+TEST_F(PreferenceStoreTest, ValuesKeepTheirKindAcrossReopen) {
+    struct Case {
+        const char* key;
+        std::optional<int> number; // set when the key holds an integer
+        std::string text;          // the string value otherwise
+    };
+    const Case cases[] = {
+        {"coins", 250, ""},
+        {"lowest", INT_MIN, ""},
+        {"highest", INT_MAX, ""},
+        {"name", std::nullopt, "Driver"},
+        {"digits", std::nullopt, "42"}, // looks like a number, must stay a string
+        {"blank", std::nullopt, ""},    // present, yet reads like a missing key
+        {"quoted", std::nullopt, "it's'); DROP TABLE prefs; --"},
+        {"unicode", std::nullopt, "Stra\u00dfe \U0001F68C"},
+    };
+    const std::string nested = (m_dir / "a" / "b" / "prefs.db").string();
+    std::vector<PreferenceEntry> written;
+    {
+        auto store = PreferenceStore::Open(nested);
+        for (const Case& c : cases)
+            c.number ? store->SetInt(c.key, *c.number) : store->SetString(c.key, c.text);
+        written = store->Entries();
+        store->Commit();
+    }
+    auto store = PreferenceStore::Open(nested);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store->GetInt(c.key), c.number.value_or(0));
+        EXPECT_EQ(store->GetString(c.key), c.number ? "" : c.text);
+    }
+    EXPECT_EQ(store->Entries(), written);
+    EXPECT_EQ(store->GetInt("missing"), 0);
+    EXPECT_EQ(store->GetString("missing"), "");
+    EXPECT_FALSE(store->HasPending());
+    EXPECT_TRUE(DamagedFiles().empty());
+}
+
+TEST_F(PreferenceStoreTest, LatestWriteDecidesTheKind) {
+    {
+        auto store = PreferenceStore::Open(m_path);
+        store->SetInt("bus", 3);
+        store->SetString("bus", "red");
+        EXPECT_EQ(store->GetInt("bus"), 0);
+        store->SetString("door", "open");
+        store->Commit();
+        store->SetInt("door", 1);
+    }
+    auto store = PreferenceStore::Open(m_path);
+    EXPECT_EQ(store->GetString("bus"), "red");
+    EXPECT_EQ(store->GetInt("door"), 1);
+    EXPECT_EQ(store->GetString("door"), "");
+}
+
+TEST_F(PreferenceStoreTest, EntriesAreSortedByKeyWithIntsAsDecimal) {
+    auto store = PreferenceStore::Open(":memory:");
+    store->SetInt("b", 2);
+    store->SetString("a", "x");
+    store->SetInt("c", -7);
+    EXPECT_THAT(store->Entries(),
+                testing::ElementsAre(PreferenceEntry{"a", false, 0, "x"}, PreferenceEntry{"b", true, 2, "2"},
+                                     PreferenceEntry{"c", true, -7, "-7"}));
+}
+
+TEST_F(PreferenceStoreTest, WritesAreSeenAtOnceButReachTheFileOnlyOnCommit) {
+    auto writer = PreferenceStore::Open(m_path);
+    EXPECT_FALSE(writer->HasPending());
+    writer->SetInt("coins", 10);
+    writer->SetString("bus", "red");
+    EXPECT_EQ(writer->GetInt("coins"), 10);
+    EXPECT_EQ(writer->GetString("bus"), "red");
+    EXPECT_TRUE(writer->HasPending());
+
+    EXPECT_TRUE(PreferenceStore::Open(m_path)->Entries().empty());
+
+    writer->Commit();
+    EXPECT_FALSE(writer->HasPending());
+    writer->SetInt("coins", 10);
+    EXPECT_FALSE(writer->HasPending()) << "rewriting the same value every frame costs nothing";
+    auto reader = PreferenceStore::Open(m_path);
+    EXPECT_EQ(reader->GetInt("coins"), 10);
+    EXPECT_EQ(reader->GetString("bus"), "red");
+}
+
+TEST_F(PreferenceStoreTest, PendingChangesAreStoredWhenTheStoreGoes) {
+    {
+        auto store = PreferenceStore::Open(m_path);
+        store->SetInt("closed", 1);
+    }
+    PreferenceStore::SetCurrent(PreferenceStore::Open(m_path));
+    PreferenceStore::Current().SetInt("replaced", 2);
+    PreferenceStore::SetCurrent(nullptr);
+    EXPECT_EQ(PreferenceStore::Current().GetInt("closed"), 0) << "a reset current store is a fresh one";
+
+    auto store = PreferenceStore::Open(m_path);
+    EXPECT_EQ(store->GetInt("closed"), 1);
+    EXPECT_EQ(store->GetInt("replaced"), 2);
+}
+
+TEST_F(PreferenceStoreTest, DefaultPathFollowsTheDataFolder) {
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const std::string savedDataHome = dataHome ? dataHome : "";
+    setenv("XDG_DATA_HOME", "/data", 1);
+    EXPECT_EQ(PreferenceStore::DefaultPath(), "/data/busgame/prefs.db");
+    setenv("XDG_DATA_HOME", "relative", 1); // not absolute, so ignored
+    EXPECT_EQ(PreferenceStore::DefaultPath(), home + "/.local/share/busgame/prefs.db");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(PreferenceStore::DefaultPath(), home + "/.local/share/busgame/prefs.db");
+    if (dataHome)
+        setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+}
+
+// Builds a real store file, then spoils it with `spoil`.
+std::string SpoiltStore(const std::string& path, void (*spoil)(std::string& bytes)) {
+    {
+        auto store = PreferenceStore::Open(path);
+        for (int i = 0; i < 50; ++i)
+            store->SetString("key" + std::to_string(i), std::string(40, 'v'));
+    }
+    std::string bytes = ReadBytes(path);
+    spoil(bytes);
+    return bytes;
+}
+
+void ReplaceAll(std::string& bytes, const std::string& from, const std::string& to) {
+    for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at))
+        bytes.replace(at, from.size(), to);
+}
+
+TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsFresh) {
+    struct Case {
+        const char* name;
+        std::string (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"not a database", [](const std::string&) { return std::string(3000, '\x5a') + "garbage"; }},
+        {"scribbled table page", // page 2 holds the table
+         [](const std::string& path) {
+             return SpoiltStore(path, [](std::string& b) { b.replace(4096 + 8, 1000, 1000, '\xab'); });
+         }},
+        {"other tables only",
+         [](const std::string& path) {
+             return SpoiltStore(path, [](std::string& b) { ReplaceAll(b, "prefs", "other"); });
+         }},
+        {"wrong columns",
+         [](const std::string& path) {
+             return SpoiltStore(path, [](std::string& b) { ReplaceAll(b, "key TEXT", "kez TEXT"); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = c.make(m_path);
+        const std::string walBytes = "a write-ahead log that must survive";
+        WriteBytes(m_path, bytes);
+        WriteBytes(m_path + "-wal", walBytes);
+        Log::ClearCaptured();
+
+        auto store = PreferenceStore::Open(m_path);
+        EXPECT_TRUE(store->Entries().empty());
+        store->SetInt("fresh", 1);
+        store->Commit();
+        EXPECT_EQ(PreferenceStore::Open(m_path)->GetInt("fresh"), 1);
+
+        const auto damaged = DamagedFiles();
+        ASSERT_EQ(damaged.size(), 1u);
+        EXPECT_EQ(ReadBytes(damaged[0]), bytes);
+        EXPECT_EQ(ReadBytes(damaged[0].string() + "-wal"), walBytes);
+        const auto& lines = Log::Captured();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const LogLine& l) {
+            return l.level == LogLevel::Warning && l.text.find(m_path + " ") != std::string::npos &&
+                   l.text.find(damaged[0].string()) != std::string::npos;
+        })) << "a warning names both files";
+
+        store.reset();
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            fs::remove_all(entry.path());
+    }
+}
+
+TEST_F(PreferenceStoreTest, DamagedFilesAreNeverOverwritten) {
+    // Two in the same second must not share a name.
+    WriteBytes(m_path, "first damaged file");
+    PreferenceStore::Open(m_path).reset();
+    fs::remove(m_path);
+    WriteBytes(m_path, "second damaged file");
+    PreferenceStore::Open(m_path).reset();
+
+    std::vector<std::string> contents;
+    for (const auto& path : DamagedFiles())
+        contents.push_back(ReadBytes(path));
+    EXPECT_THAT(contents, testing::UnorderedElementsAre("first damaged file", "second damaged file"));
+}
+
+// Lets no file grow past `bytes` while it lives; a write beyond fails instead of killing the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int);
+};
+
+TEST_F(PreferenceStoreTest, FailedCommitKeepsTheChangesForTheNextOne) {
+    auto store = PreferenceStore::Open(m_path);
+    store->SetInt("coins", 5);
+    store->Commit();
+
+    const std::string big(1 << 20, 'x');
+    store->SetInt("coins", 6);
+    store->SetString("big", big);
+    {
+        FileSizeLimit limit(64 * 1024);
+        store->Commit();
+    }
+    EXPECT_TRUE(store->HasPending());
+    const auto& lines = Log::Captured();
+    EXPECT_TRUE(
+        std::any_of(lines.begin(), lines.end(), [](const LogLine& l) { return l.level == LogLevel::Error; }));
+    EXPECT_EQ(store->GetInt("coins"), 6);
+    {
+        auto other = PreferenceStore::Open(m_path);
+        EXPECT_EQ(other->GetInt("coins"), 5) << "nothing of the failed frame is stored";
+        EXPECT_EQ(other->GetString("big"), "");
+    }
+
+    store->Commit();
+    EXPECT_FALSE(store->HasPending());
+    auto reopened = PreferenceStore::Open(m_path);
+    EXPECT_EQ(reopened->GetInt("coins"), 6);
+    EXPECT_EQ(reopened->GetString("big"), big);
+}
+
+// Runs frames until killed: each sets every key to the frame's number, commits, then reports the number.
+[[noreturn]] void RunFrames(const std::string& path, int reportFd) {
+    auto store = PreferenceStore::Open(path);
+    for (int frame = store->GetInt("a") + 1;; ++frame) {
+        for (const char* key : {"a", "b", "c"})
+            store->SetInt(key, frame);
+        store->SetString("s", std::to_string(frame));
+        store->Commit();
+        if (write(reportFd, &frame, sizeof frame) != sizeof frame)
+            _exit(1);
+    }
+}
+
+// The last frame number that arrived whole, or 0 when none did.
+int LastReported(int fd) {
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    int frame = 0;
+    if (bytes.size() >= sizeof frame)
+        std::memcpy(&frame, bytes.data() + (bytes.size() / sizeof frame - 1) * sizeof frame, sizeof frame);
+    return frame;
+}
+
+TEST_F(PreferenceStoreTest, KilledProcessLeavesWholeFramesOnly) {
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<int> delayMicroseconds(1000, 50000);
+    int stored = 0;
+    for (int round = 0; round < 15; ++round) {
+        const int delay = delayMicroseconds(random);
+        SCOPED_TRACE(testing::Message() << "round " << round << ", killed after " << delay << " us");
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            RunFrames(m_path, fds[1]);
+        }
+        close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const int committed = std::max(stored, LastReported(fds[0]));
+        close(fds[0]);
+
+        auto store = PreferenceStore::Open(m_path);
+        stored = store->GetInt("a");
+        EXPECT_EQ(store->GetInt("b"), stored);
+        EXPECT_EQ(store->GetInt("c"), stored);
+        EXPECT_EQ(store->GetString("s"), stored ? std::to_string(stored) : "");
+        // The kill may land between a commit and its report, so one frame more is fine.
+        EXPECT_GE(stored, committed);
+        EXPECT_LE(stored, committed + 1);
+    }
+    EXPECT_GT(stored, 0) << "the children never got to commit";
+    EXPECT_TRUE(DamagedFiles().empty()) << "a crash must not look like damage";
+}
+
+} // namespace
+} // namespace bg

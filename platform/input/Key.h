@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace bg {
+
+/// Keyboard keys and game-controller buttons the game reads, by one name each
+/// ("W", "Space", "Left", "PadA").
+enum class Key {
+    W,
+    A,
+    S,
+    D,
+    C,
+    H,
+    E,
+    P,
+    R,
+    Space,
+    Up,
+    Down,
+    Left,
+    Right,
+    Escape,
+    Enter,
+    Backspace,
+    F11,
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadStart,
+    PadBack,
+    PadLeftShoulder,
+    PadRightShoulder,
+    Count
+};
+
+/// The key's name as the console writes it.
+std::string_view KeyName(Key key);
+/// Parses a name (case-insensitive); empty for an unknown name.
+std::optional<Key> ParseKey(std::string_view name);
+
+} // namespace bg

@@ -179,10 +179,15 @@ template <typename T> struct FieldCodec<Ref<T>> {
         }
         ctx.DeferRef(
             v, [&f](SceneObject& object, const std::string& component) { return Bind(f, object, component); },
-            "a reference to " + DemangledName(typeid(T)));
+            Expected());
     }
     static Json Write(const Ref<T>& f) { return RefToJson(f.Get()); }
     static bool Bind(Ref<T>& f, SceneObject& object, const std::string& component);
+    // Demangling is slow and scenes hold thousands of references: name the type once.
+    static const std::string& Expected() {
+        static const std::string text = "a reference to " + DemangledName(typeid(T));
+        return text;
+    }
 };
 
 template <typename T> struct FieldCodec<std::vector<T>> {

@@ -1,0 +1,69 @@
+#include "app/CommandLine.h"
+
+#include "platform/automation/ScriptFailure.h"
+#include "platform/store/PreferenceStore.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace bg {
+namespace {
+
+// CLI11 validators return "" for a good value, else the message.
+std::string CheckPositive(const std::string& text) {
+    double value = 0;
+    return CLI::detail::lexical_cast(text, value) && value > 0 ? "" : "expected a number above 0";
+}
+
+std::string CheckWhole(const std::string& text) {
+    std::uint64_t value = 0;
+    return !text.starts_with('-') && CLI::detail::lexical_cast(text, value)
+               ? ""
+               : "expected a whole number of 0 or more";
+}
+
+std::string CheckLogLevel(const std::string& name) {
+    LogLevel level;
+    return Log::ParseLevel(name, level) ? "" : "expected debug, info, warning, error or off";
+}
+
+} // namespace
+
+std::optional<LaunchOptions> CommandLine::Parse(int argc, const char* const* argv, int& exitCode) {
+    LaunchOptions options;
+    options.prefsPath = PreferenceStore::DefaultPath();
+    std::string logLevel = "info";
+
+    CLI::App app{"busgame: drive the bus", "busgame"};
+    app.add_flag("--headless", options.headless, "Run without a window, with frames of fixed length");
+    app.add_option("--script", options.script, "Run the console script in FILE ('-': standard input)")
+        ->type_name("FILE");
+    app.add_option("--dt", options.frameSeconds, "Headless frame length in seconds (default 1/60)")
+        ->check(CheckPositive);
+    app.add_option("--frames", options.frames, "Quit after N frames")->check(CheckWhole);
+    app.add_option("--prefs", options.prefsPath, "Preference store file")->capture_default_str();
+    app.add_option("--seed", options.seed, "Seed for the game's random numbers")->check(CheckWhole);
+    app.add_option("--scene", options.scene, "Start in this scene instead of build index 0");
+    app.add_option("--level", options.level, "Level to play (sets MM_.levelNo)");
+    app.add_option("--bus", options.bus, "Bus to drive (sets MM_.carNumber)");
+    app.add_option("--weather", options.weather, "Weather (sets MM_.weather)");
+    app.add_option("--mode", options.mode, "Game mode (sets MM_.mode)");
+    app.add_option("--log-level", logLevel, "debug, info, warning, error or off")->check(CheckLogLevel);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        exitCode = kExitOk;
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "busgame: " << e.what() << "\nRun with --help for the options.\n";
+        exitCode = kExitBadInput;
+        return std::nullopt;
+    }
+    Log::ParseLevel(logLevel, options.logLevel);
+    return options;
+}
+
+} // namespace bg

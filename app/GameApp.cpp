@@ -1,0 +1,158 @@
+#include "app/GameApp.h"
+
+#include "app/PreferenceCommitSystem.h"
+#include "menu/MenuClasses.h"
+#include "platform/automation/Console.h"
+#include "platform/automation/ScriptFailure.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Registry.h"
+#include "platform/device/Device.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/UiClasses.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+namespace bg {
+namespace {
+
+constexpr float kMaxFrameSeconds = 0.333f;
+constexpr int kDefaultFramesPerSecond = 60;
+
+using Clock = std::chrono::steady_clock;
+
+Clock::duration FramePeriod() {
+    const int fps = Device::Current().TargetFrameRate();
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / (fps > 0 ? fps : kDefaultFramesPerSecond)));
+}
+
+std::string ErrorText(const SceneManager& scenes) {
+    return scenes.LastError() ? scenes.LastError()->Describe() : "";
+}
+
+} // namespace
+
+GameApp::GameApp(LaunchOptions options) : m_options(std::move(options)) {}
+
+GameApp::~GameApp() = default;
+
+int GameApp::Run() {
+    const std::optional<int> failed = Start();
+    const int exitCode = failed ? *failed : Loop();
+    Shutdown();
+    return exitCode;
+}
+
+std::optional<int> GameApp::Start() {
+    Log::SetLevel(m_options.logLevel);
+    if (m_options.seed)
+        Random::Seed(*m_options.seed);
+    PreferenceStore::SetCurrent(PreferenceStore::Open(m_options.prefsPath));
+    Registry& registry = Registry::Global();
+    RegisterUiClasses(registry);
+    RegisterMenuClasses(registry);
+    if (const std::optional<int> failed = ApplyMenuChoices())
+        return failed;
+
+    m_engine = std::make_unique<Engine>();
+    SceneManager& scenes = m_engine->AddSystem(std::make_unique<SceneManager>(*m_engine, BUSGAME_ASSET_DIR));
+    m_engine->AddSystem(std::make_unique<PreferenceCommitSystem>());
+    if (const std::optional<int> failed = OpenScript())
+        return failed;
+
+    std::string first = m_options.scene;
+    if (first.empty()) {
+        if (scenes.BuildList().empty()) {
+            if (!scenes.LastError()) // else the scene manager has logged why the list is unreadable
+                Log::Error("Scene load failed: the build list names no scene");
+            return kExitLoadFailed;
+        }
+        first = scenes.BuildList().front();
+    }
+    if (!scenes.LoadNow(first))
+        return kExitLoadFailed; // the scene manager has logged why
+    return std::nullopt;
+}
+
+std::optional<int> GameApp::ApplyMenuChoices() const {
+    const struct {
+        const char* flag;
+        const char* field;
+        const std::optional<int>& value;
+    } choices[] = {{"--level", "levelNo", m_options.level},
+                   {"--bus", "carNumber", m_options.bus},
+                   {"--weather", "weather", m_options.weather},
+                   {"--mode", "mode", m_options.mode}};
+    const ClassInfo* menu = Registry::Global().Find("MM_");
+    for (const auto& choice : choices) {
+        if (!choice.value)
+            continue;
+        const FieldInfo* field = menu ? menu->FindField(choice.field) : nullptr;
+        if (!field || !field->isStatic || field->type != &TypeOf<int>()) {
+            std::cerr << "busgame: " << choice.flag << " needs the static field MM_." << choice.field << "\n";
+            return kExitBadInput;
+        }
+        *static_cast<int*>(field->address(nullptr)) = *choice.value;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> GameApp::OpenScript() {
+    if (m_options.script.empty())
+        return std::nullopt;
+    const bool fromStandardInput = m_options.script == "-";
+    if (!fromStandardInput) {
+        m_scriptFile.open(m_options.script);
+        if (!m_scriptFile) {
+            std::cerr << "busgame: cannot open script '" << m_options.script << "'\n";
+            return kExitBadInput;
+        }
+    }
+    std::istream& script = fromStandardInput ? std::cin : m_scriptFile;
+    m_console = std::make_unique<Console>(*m_engine, script, !fromStandardInput, std::cout, std::cerr);
+    return std::nullopt;
+}
+
+int GameApp::Loop() {
+    const SceneManager& scenes = SceneManager::Current();
+    const std::string errorBefore = ErrorText(scenes);
+    Clock::time_point frameStart = Clock::now() - FramePeriod();
+    for (std::uint64_t frame = 0;; ++frame) {
+        if (m_console)
+            if (const std::optional<int> exitCode = m_console->RunUntilFrame())
+                return *exitCode;
+        if (m_options.frames && frame >= *m_options.frames)
+            return kExitOk;
+
+        float delta = m_options.frameSeconds;
+        if (!m_options.headless) {
+            const Clock::time_point now = Clock::now();
+            delta = std::min(kMaxFrameSeconds, std::chrono::duration<float>(now - frameStart).count());
+            frameStart = now;
+        }
+        m_engine->RunFrame(delta);
+
+        if (ErrorText(scenes) != errorBefore)
+            return kExitLoadFailed; // the scene manager has logged why
+        if (Device::Current().QuitRequested())
+            return kExitOk;
+        if (!m_options.headless)
+            std::this_thread::sleep_until(frameStart + FramePeriod());
+    }
+}
+
+void GameApp::Shutdown() {
+    if (m_engine)
+        m_engine->Quit();
+    m_console.reset();
+    m_engine.reset();
+    // Hooks run while the scenes unload may still write; this stores them.
+    PreferenceStore::SetCurrent(nullptr);
+}
+
+} // namespace bg

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/LaunchOptions.h"
+
+#include <fstream>
+#include <memory>
+#include <optional>
+
+namespace bg {
+
+class Console;
+class Engine;
+
+/// One run of the game: start-up, the frame loop, shut-down.
+class GameApp {
+public:
+    explicit GameApp(LaunchOptions options);
+    ~GameApp();
+
+    /// Opens the store, registers every class, loads the first scene and runs frames until the
+    /// script ends, the frame limit is reached, the game quits or a scene fails to load; then
+    /// quits the game and stores the preferences. Returns the process exit code.
+    int Run();
+
+private:
+    std::optional<int> Start();
+    std::optional<int> ApplyMenuChoices() const;
+    std::optional<int> OpenScript();
+    int Loop();
+    void Shutdown();
+
+    LaunchOptions m_options;
+    std::unique_ptr<Engine> m_engine;
+    std::ifstream m_scriptFile;
+    std::unique_ptr<Console> m_console;
+};
+
+} // namespace bg

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/Log.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace bg {
+
+/// How the game was asked to run (see docs/automation.md for the flags).
+struct LaunchOptions {
+    bool headless = false;
+    std::string script;             ///< "" for none, "-" for standard input
+    float frameSeconds = 1.0f / 60; ///< headless frame length
+    std::optional<std::uint64_t> frames;
+    std::string prefsPath;
+    std::optional<std::uint64_t> seed;
+    std::string scene; ///< "" for build index 0
+    std::optional<int> level;
+    std::optional<int> bus;
+    std::optional<int> weather;
+    std::optional<int> mode;
+    LogLevel logLevel = LogLevel::Info;
+};
+
+} // namespace bg

@@ -1,0 +1,122 @@
+#include "platform/automation/ScriptConditions.h"
+
+#include "platform/automation/Console.h"
+#include "platform/automation/ScriptValue.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+
+#include <cmath>
+#include <optional>
+
+namespace bg {
+namespace {
+
+constexpr double kTimeScaleTolerance = 1e-4;
+
+std::string Quoted(const std::string& text) {
+    return JsonText(text);
+}
+
+ConditionResult Activity(Console& console, const ScriptArgs& args, bool wantActive) {
+    const PathTarget target = console.Paths().ResolveObject(args[0]);
+    if (!target.Found())
+        return {false, target.missing};
+    return {target.object->ActiveInHierarchy() == wantActive, DescribeActivity(*target.object)};
+}
+
+std::optional<std::string> TextOf(const PathTarget& target) {
+    if (auto* field = target.Find<InputField>())
+        return field->text;
+    if (auto* label = target.Find<Text>())
+        return label->text;
+    return std::nullopt;
+}
+
+ConditionResult TextIs(Console& console, const ScriptArgs& args) {
+    const PathTarget target = console.Paths().ResolveObject(args[0]);
+    if (!target.Found())
+        return {false, target.missing};
+    const std::optional<std::string> text = TextOf(target);
+    if (!text)
+        return {false, "no Text or InputField on '" + target.object->Path() + "'"};
+    return {*text == args[1].text, "text is " + Quoted(*text)};
+}
+
+ConditionResult ValueIs(Console& console, const ScriptArgs& args) {
+    const PathTarget target = console.Paths().Resolve(args[0]);
+    if (!target.field.type) {
+        if (!target.Found())
+            return {false, target.missing};
+        throw ScriptFailure::BadInput(args[0].column, "expected a field path (@Class.field)");
+    }
+    const Json actual = target.field.type->write(target.field.address);
+    return {MatchesScriptValue(actual, args[1]), "value is " + JsonText(actual)};
+}
+
+ConditionResult PrefIs(Console&, const ScriptArgs& args) {
+    for (const PreferenceEntry& e : PreferenceStore::Current().Entries())
+        if (e.key == args[0].text) {
+            const Json actual = e.isInt ? Json(e.intValue) : Json(e.text);
+            return {MatchesScriptValue(actual, args[1]), "preference is " + JsonText(actual)};
+        }
+    return {false, "no preference " + Quoted(args[0].text)};
+}
+
+ConditionResult SceneIs(Console& console, const ScriptArgs& args) {
+    const std::string& name = console.GetEngine().ActiveScene().Name();
+    return {name == args[0].text, "scene is " + Quoted(name)};
+}
+
+ConditionResult TimeScaleIs(Console&, const ScriptArgs& args) {
+    const float scale = Time::TimeScale();
+    return {std::abs(scale - args.Number(0)) <= kTimeScaleTolerance, "time scale is " + JsonText(scale)};
+}
+
+ConditionResult LogHas(Console& console, const ScriptArgs& args) {
+    return {Log::Contains(args[0].text, console.LogStart()),
+            "no log line " + Quoted(args[0].text) + " since the script started"};
+}
+
+} // namespace
+
+const std::vector<ScriptEntry<ConditionCheck>>& ScriptConditions() {
+    static const std::vector<ScriptEntry<ConditionCheck>> kConditions = {
+        {"active", "active PATH", 1, 1, [](Console& c, const ScriptArgs& a) { return Activity(c, a, true); }},
+        {"inactive", "inactive PATH", 1, 1,
+         [](Console& c, const ScriptArgs& a) { return Activity(c, a, false); }},
+        {"text", "text PATH \"TEXT\"", 2, 2, TextIs},
+        {"value", "value @Class.field VALUE", 2, 2, ValueIs},
+        {"pref", "pref KEY VALUE", 2, 2, PrefIs},
+        {"scene", "scene NAME", 1, 1, SceneIs},
+        {"timescale", "timescale VALUE", 1, 1, TimeScaleIs, [](const ScriptArgs& a) { a.Number(0); }},
+        {"log", "log \"TEXT\"", 1, 1, LogHas},
+        {"near", "near PATH PATH DISTANCE", 3, 3, nullptr},
+    };
+    return kConditions;
+}
+
+ConditionResult EvaluateCondition(Console& console, const ScriptArgs& call) {
+    return LookUp(ScriptConditions(), call, "condition").run(console, call.From(1));
+}
+
+void CheckCondition(const ScriptArgs& call) {
+    LookUp(ScriptConditions(), call, "condition");
+}
+
+std::string DescribeActivity(const SceneObject& object) {
+    const std::string name = "'" + object.Path() + "'";
+    if (object.ActiveInHierarchy())
+        return name + " is active";
+    if (!object.ActiveSelf())
+        return name + " is inactive (switched off itself)";
+    for (const SceneObject* o = object.Parent(); o; o = o->Parent())
+        if (!o->ActiveSelf())
+            return name + " is inactive (its ancestor '" + o->Path() + "' is switched off)";
+    return name + " is inactive";
+}
+
+} // namespace bg

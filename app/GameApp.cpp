@@ -2,12 +2,18 @@
 
 #include "app/PreferenceCommitSystem.h"
 #include "menu/MenuClasses.h"
+#include "platform/anim/AnimClasses.h"
+#include "platform/audio/AudioClasses.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/automation/Console.h"
 #include "platform/automation/ScriptFailure.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/device/Device.h"
+#include "platform/input/InputSystem.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiClasses.h"
@@ -55,12 +61,18 @@ std::optional<int> GameApp::Start() {
     PreferenceStore::SetCurrent(PreferenceStore::Open(m_options.prefsPath));
     Registry& registry = Registry::Global();
     RegisterUiClasses(registry);
+    RegisterAudioClasses(registry);
+    RegisterAnimClasses(registry);
     RegisterMenuClasses(registry);
     if (const std::optional<int> failed = ApplyMenuChoices())
         return failed;
 
     m_engine = std::make_unique<Engine>();
+    m_engine->AddSystem(std::make_unique<InputSystem>());
+    // Audio before scenes: a sound started while a scene loads keeps its first frame.
+    m_engine->AddSystem(std::make_unique<AudioSystem>(m_options.headless ? AudioOutput::Silent : AudioOutput::Device));
     SceneManager& scenes = m_engine->AddSystem(std::make_unique<SceneManager>(*m_engine, BUSGAME_ASSET_DIR));
+    scenes.Loader().SetAssetResolver("audio", &AudioClip::Find);
     m_engine->AddSystem(std::make_unique<PreferenceCommitSystem>());
     if (const std::optional<int> failed = OpenScript())
         return failed;

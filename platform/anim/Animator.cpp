@@ -1,0 +1,162 @@
+#include "platform/anim/Animator.h"
+
+#include "platform/anim/AnimClips.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+
+namespace bg {
+namespace {
+
+SceneObject* FindDescendant(const SceneObject& root, const std::string& name) {
+    for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+        SceneObject& child = root.Child(i);
+        if (child.Name() == name)
+            return &child;
+        if (SceneObject* deeper = FindDescendant(child, name))
+            return deeper;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const AnimClip* Animator::Offered(const std::string& state) const {
+    const AnimClip* clip =
+        std::find(states.begin(), states.end(), state) != states.end() ? FindAnimClip(state) : nullptr;
+    if (!clip)
+        Log::Info("Animator on '{}': no state '{}'", Owner().Path(), state);
+    return clip;
+}
+
+void Animator::Begin(const AnimClip& clip, float fadeSeconds) {
+    m_previous = m_current;
+    m_current = {&clip, 0};
+    m_fadeLength = m_previous.clip ? std::max(fadeSeconds, 0.0f) : 0;
+    m_fadeElapsed = 0;
+    m_currentState = std::string(clip.name);
+}
+
+void Animator::Play(const std::string& state) {
+    const AnimClip* clip = Offered(state);
+    if (!clip)
+        return;
+    if (clip == m_current.clip)
+        m_fadeLength = 0;
+    else
+        Begin(*clip, 0);
+}
+
+void Animator::CrossFade(const std::string& state, float seconds) {
+    const AnimClip* clip = Offered(state);
+    if (clip && clip != m_current.clip)
+        Begin(*clip, seconds);
+}
+
+void Animator::SetInteger(const std::string& name, int value) {
+    auto it = std::find_if(parameters.begin(), parameters.end(),
+                           [&](const AnimParameter& p) { return p.name == name; });
+    if (it == parameters.end())
+        it = parameters.insert(parameters.end(), AnimParameter{name, value});
+    else if (std::exchange(it->value, value) == value)
+        return;
+    for (const AnimTransition& t : transitions)
+        if (t.parameter == name && t.value == value) {
+            CrossFade(t.state, t.fade);
+            return;
+        }
+}
+
+int Animator::GetInteger(const std::string& name) const {
+    for (const AnimParameter& p : parameters)
+        if (p.name == name)
+            return p.value;
+    return 0;
+}
+
+void Animator::OnCreated() {
+    // A copy or scene data may carry a current state; the animator starts from its initial one.
+    m_currentState.clear();
+    if (!initialState.empty())
+        Play(initialState);
+}
+
+void Animator::OnFrame() {
+    const std::string playing = m_current.clip ? std::string(m_current.clip->name) : std::string();
+    if (m_currentState != playing) { // the field was set from outside
+        const std::string wanted = std::exchange(m_currentState, playing);
+        Play(wanted);
+    }
+    if (!m_current.clip)
+        return;
+    const float dt = Time::DeltaTime();
+    m_current.time += dt;
+    m_currentPose.Clear();
+    m_current.clip->sample(m_current.time, m_currentPose);
+    if (m_fadeLength <= 0) {
+        Show(m_currentPose);
+        return;
+    }
+    m_previous.time += dt;
+    m_fadeElapsed += dt;
+    m_previousPose.Clear();
+    m_previous.clip->sample(m_previous.time, m_previousPose);
+    const float weight = std::min(m_fadeElapsed / m_fadeLength, 1.0f);
+    Show(Pose::Blend(m_previousPose, m_currentPose, weight));
+    if (weight >= 1)
+        m_fadeLength = 0;
+}
+
+template <typename Graphic> void Animator::CollectTints(SceneObject& root, std::vector<Tint>& out) {
+    std::vector<Graphic*> graphics;
+    root.GetComponentsInChildren(graphics, true);
+    for (Graphic* g : graphics)
+        out.push_back({g, &g->color, g->color.a});
+}
+
+Animator::Part& Animator::PartNamed(const std::string& name) {
+    for (Part& p : m_parts)
+        if (p.name == name)
+            return p;
+    Part& p = m_parts.emplace_back();
+    p.name = name;
+    p.object = name.empty() ? &Owner() : FindDescendant(Owner(), name);
+    if (SceneObject* o = p.object.Get()) {
+        const Transform& t = o->GetTransform();
+        p.position = t.LocalPosition();
+        p.rotation = t.LocalRotation();
+        p.scale = t.LocalScale();
+        CollectTints<Image>(*o, p.tints);
+        CollectTints<Text>(*o, p.tints);
+    }
+    return p;
+}
+
+void Animator::Show(const Pose& pose) {
+    for (const auto& entry : pose.Parts())
+        PartNamed(entry.first);
+    static const PartOffset kRest;
+    for (Part& p : m_parts) {
+        SceneObject* object = p.object.Get();
+        if (!object)
+            continue;
+        const PartOffset* found = pose.Find(p.name);
+        const PartOffset& o = found ? *found : kRest;
+        Transform& t = object->GetTransform();
+        t.SetLocalPosition(o.pivot + o.tilt * (p.position + o.move - o.pivot));
+        t.SetLocalRotation(o.tilt * p.rotation * o.turn);
+        t.SetLocalScale(p.scale * o.scale);
+        if (o.alpha != p.shownAlpha) {
+            for (const Tint& tint : p.tints)
+                if (tint.graphic)
+                    tint.color->a = tint.alpha * o.alpha;
+            p.shownAlpha = o.alpha;
+        }
+    }
+}
+
+} // namespace bg

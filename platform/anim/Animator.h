@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/anim/Pose.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Registry.h"
+
+#include <string>
+#include <vector>
+
+namespace bg {
+
+struct AnimClip;
+
+/// An integer parameter of an animator ("MoveState").
+struct AnimParameter {
+    std::string name;
+    int value = 0;
+
+    static void Describe(RecordBuilder<AnimParameter>& r) {
+        r.Field("name", &AnimParameter::name).Field("value", &AnimParameter::value);
+    }
+};
+
+/// When SetInteger gives `parameter` the value `value`, the animator cross-fades to `state`.
+struct AnimTransition {
+    std::string parameter;
+    int value = 0;
+    std::string state;
+    float fade = 0.1f; ///< seconds
+
+    static void Describe(RecordBuilder<AnimTransition>& r) {
+        r.Field("parameter", &AnimTransition::parameter)
+            .Field("value", &AnimTransition::value)
+            .Field("state", &AnimTransition::state)
+            .Field("fade", &AnimTransition::fade);
+    }
+};
+
+/// Plays named states on its object, each a built-in procedural clip (AnimClips.h) moving child
+/// parts by name. Advances in OnFrame by scaled time, so a time scale of 0 freezes every figure,
+/// door and panel with the game. Parts are found (depth first, by name) and their rest placement
+/// taken the first time a state moves them; while a state plays, the parts it leaves alone are
+/// held at rest. UI colours are only written while a state fades them, so other code may set
+/// them otherwise.
+class Animator : public Behaviour {
+public:
+    std::vector<std::string> states; ///< the states this animator offers: names of built-in clips
+    std::string initialState;        ///< played when the animator is created; "" for none
+    std::vector<AnimParameter> parameters;
+    std::vector<AnimTransition> transitions;
+
+    /// Switches to `state` at once, from its start. Playing the current state again keeps its
+    /// time (and ends a cross-fade into it). A state this animator does not offer logs an
+    /// information line and changes nothing.
+    void Play(const std::string& state);
+    /// Blends from what plays now into `state` over `seconds` of scaled time; same rules as Play.
+    void CrossFade(const std::string& state, float seconds);
+    /// Sets an integer parameter, adding it when new; a changed value runs the first transition
+    /// that matches it.
+    void SetInteger(const std::string& name, int value);
+    /// The parameter's value; 0 for one never set.
+    int GetInteger(const std::string& name) const;
+    /// The state last played or faded to; "" before any.
+    const std::string& CurrentState() const { return m_currentState; }
+
+    static void Describe(ClassBuilder<Animator>& c) {
+        c.Field("states", &Animator::states)
+            .Field("initialState", &Animator::initialState)
+            .Field("parameters", &Animator::parameters)
+            .Field("transitions", &Animator::transitions)
+            // Shown to dumps and the console; setting it plays that state on the next frame.
+            .Field("currentState", &Animator::m_currentState)
+            .Operation("Play", &Animator::Play);
+    }
+
+protected:
+    void OnCreated() override;
+    void OnFrame() override;
+
+private:
+    struct Track {
+        const AnimClip* clip = nullptr;
+        float time = 0;
+    };
+    /// A UI colour on or under a part, with its rest alpha.
+    struct Tint {
+        Ref<Component> graphic;
+        Color* color; ///< inside `graphic`; valid while it exists
+        float alpha;
+    };
+    struct Part {
+        std::string name;
+        Ref<SceneObject> object; ///< empty when no such part exists
+        Vector3 position{0};
+        Quaternion rotation{1, 0, 0, 0};
+        Vector3 scale{1};
+        std::vector<Tint> tints;
+        float shownAlpha = 1;
+    };
+
+    /// The clip of an offered state, or null after an information line.
+    const AnimClip* Offered(const std::string& state) const;
+    void Begin(const AnimClip& clip, float fadeSeconds);
+    Part& PartNamed(const std::string& name);
+    template <typename Graphic> static void CollectTints(SceneObject& root, std::vector<Tint>& out);
+    void Show(const Pose& pose);
+
+    Track m_current;
+    Track m_previous; ///< what the current state fades in from
+    float m_fadeLength = 0;
+    float m_fadeElapsed = 0;
+    std::string m_currentState;
+    std::vector<Part> m_parts;
+    Pose m_currentPose;
+    Pose m_previousPose;
+};
+
+} // namespace bg

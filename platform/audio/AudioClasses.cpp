@@ -1,0 +1,11 @@
+#include "platform/audio/AudioClasses.h"
+
+#include "platform/audio/AudioSource.h"
+
+namespace bg {
+
+void RegisterAudioClasses(Registry& registry) {
+    registry.Add<AudioSource>("AudioSource");
+}
+
+} // namespace bg

@@ -1,0 +1,61 @@
+#include "platform/audio/AudioSystem.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Mixer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+
+namespace bg {
+
+AudioSystem::AudioSystem(AudioOutput output) {
+    if (output == AudioOutput::Device)
+        m_mixer = Mixer::Open();
+}
+
+AudioSystem::~AudioSystem() = default;
+
+AudioSystem* AudioSystem::Current() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->FindSystem<AudioSystem>() : nullptr;
+}
+
+void AudioSystem::SetMasterVolume(float volume) {
+    m_masterVolume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioSystem::EndFrame() {
+    const float seconds = Time::UnscaledDeltaTime();
+    // Advancing never starts sounds, so the list does not grow during the loop.
+    for (const Ref<AudioSource>& ref : m_playing)
+        if (AudioSource* source = ref.Get())
+            source->Advance(*this, seconds);
+    std::erase_if(m_playing, [](const Ref<AudioSource>& ref) { return !ref || !ref->IsPlaying(); });
+}
+
+void AudioSystem::OnAppState(bool foreground) {
+    if (m_mixer)
+        m_mixer->SetPaused(!foreground);
+}
+
+int AudioSystem::StartVoice(const AudioClip& clip, float volume, float pitch, bool loop) {
+    return m_mixer ? m_mixer->Start(clip, volume * m_masterVolume, pitch, loop) : -1;
+}
+
+void AudioSystem::UpdateVoice(int channel, float volume, float pitch, bool loop) {
+    if (m_mixer)
+        m_mixer->Update(channel, volume * m_masterVolume, pitch, loop);
+}
+
+void AudioSystem::StopVoice(int channel) {
+    if (m_mixer)
+        m_mixer->Halt(channel);
+}
+
+void AudioSystem::Track(AudioSource& source) {
+    if (std::find(m_playing.begin(), m_playing.end(), Ref<AudioSource>(source)) == m_playing.end())
+        m_playing.emplace_back(source);
+}
+
+} // namespace bg

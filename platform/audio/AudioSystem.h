@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
+
+#include <memory>
+#include <vector>
+
+namespace bg {
+
+class AudioClip;
+class AudioSource;
+class Mixer;
+
+enum class AudioOutput {
+    Silent, ///< playing time is counted, nothing is heard (headless runs, tests)
+    Device, ///< the sound device plays as well, when one opens
+};
+
+/// Keeps the playing state of every AudioSource from its clips' lengths, frame by frame, and
+/// drives the sound device when there is one. Playing time is the frames' unscaled time: sounds
+/// go on while the time scale is 0, as the device's own mixing does, so a paused game keeps its
+/// music and a clip ends on the device and in the game together. Sources started during a frame
+/// count that frame: a 0.5 s clip started in frame N plays in frames N..N+29 at 60 frames a second.
+class AudioSystem : public EngineSystem {
+public:
+    /// With Device, opens the sound device; when none opens, logs one warning line and stays
+    /// silent. Add it to the engine before scenes load.
+    explicit AudioSystem(AudioOutput output);
+    ~AudioSystem() override;
+
+    /// The running engine's audio system, or null when there is no engine or it has none.
+    static AudioSystem* Current();
+
+    /// True when sounds are heard, not only counted.
+    bool HasDevice() const { return m_mixer != nullptr; }
+    /// Scales every source's volume (0..1), e.g. the game's sound switch.
+    void SetMasterVolume(float volume);
+    float MasterVolume() const { return m_masterVolume; }
+
+    /// Frame step 8: advances every playing source by the frame's unscaled length.
+    void EndFrame() override;
+    /// Pauses the device while the game is in the background.
+    void OnAppState(bool foreground) override;
+
+private:
+    friend class AudioSource;
+    int StartVoice(const AudioClip& clip, float volume, float pitch, bool loop);
+    void UpdateVoice(int channel, float volume, float pitch, bool loop);
+    void StopVoice(int channel);
+    void Track(AudioSource& source);
+
+    std::unique_ptr<Mixer> m_mixer;
+    std::vector<Ref<AudioSource>> m_playing;
+    float m_masterVolume = 1;
+};
+
+} // namespace bg

@@ -1,0 +1,168 @@
+#include "platform/audio/Mixer.h"
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace bg {
+
+namespace {
+constexpr int kFrequency = 44100;
+constexpr int kBufferFrames = 1024;
+constexpr int kChannels = 32;
+
+int MixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+} // namespace
+
+// Written by the main thread only while the channel is idle, except the atomics; `phase` belongs
+// to the audio thread while the channel plays.
+struct Mixer::Channel {
+    const Mix_Chunk* chunk = nullptr;
+    int deviceChannels = 2;
+    double phase = 0;
+    std::atomic<float> pitch{1};
+    std::atomic<bool> loop{false};
+    bool busy = false;
+};
+
+namespace {
+
+// Replaces the channel's output with its chunk read at `pitch` frames per output frame, linearly
+// interpolated. The device format is signed 16-bit (fixed when the device opens).
+void Resample(int /*channel*/, void* stream, int length, void* data) {
+    auto& c = *static_cast<Mixer::Channel*>(data);
+    auto* out = static_cast<Sint16*>(stream);
+    const auto* in = reinterpret_cast<const Sint16*>(c.chunk->abuf);
+    const std::size_t width = static_cast<std::size_t>(c.deviceChannels);
+    const std::size_t frames = static_cast<std::size_t>(length) / (sizeof(Sint16) * width);
+    const std::size_t sourceFrames = c.chunk->alen / (sizeof(Sint16) * width);
+    const double step = c.pitch.load(std::memory_order_relaxed);
+    const bool loop = c.loop.load(std::memory_order_relaxed);
+    for (std::size_t f = 0; f < frames; ++f) {
+        if (c.phase >= static_cast<double>(sourceFrames)) {
+            if (!loop || sourceFrames == 0) {
+                std::fill(out + f * width, out + frames * width, Sint16{0});
+                return;
+            }
+            c.phase = std::fmod(c.phase, static_cast<double>(sourceFrames));
+        }
+        const auto i0 = static_cast<std::size_t>(c.phase);
+        const std::size_t i1 = i0 + 1 < sourceFrames ? i0 + 1 : (loop ? 0 : i0);
+        const double t = c.phase - static_cast<double>(i0);
+        for (std::size_t k = 0; k < width; ++k)
+            out[f * width + k] =
+                static_cast<Sint16>(std::lround(in[i0 * width + k] * (1 - t) + in[i1 * width + k] * t));
+        c.phase += step;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Mixer> Mixer::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning("audio: no sound device ({}); sounds are counted but not heard", SDL_GetError());
+        return nullptr;
+    }
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+        Log::Warning("audio: the sound device did not open ({}); sounds are counted but not heard",
+                     Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        Log::Warning("audio: no Ogg Vorbis decoder ({}); .ogg clips stay silent", Mix_GetError());
+    int deviceChannels = 2;
+    Mix_QuerySpec(nullptr, nullptr, &deviceChannels);
+    Mix_AllocateChannels(kChannels);
+    return std::unique_ptr<Mixer>(new Mixer(deviceChannels));
+}
+
+Mixer::Mixer(int deviceChannels) : m_deviceChannels(deviceChannels) {
+    for (int i = 0; i < kChannels; ++i)
+        m_channels.push_back(std::make_unique<Channel>());
+}
+
+Mixer::~Mixer() {
+    Mix_HaltChannel(-1);
+    for (auto& [file, chunk] : m_chunks)
+        Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* Mixer::ChunkFor(const AudioClip& clip) {
+    const std::string file = clip.File().string();
+    if (auto it = m_chunks.find(file); it != m_chunks.end())
+        return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk)
+        Log::Warning("audio: could not decode '{}' ({}); it stays silent", file, Mix_GetError());
+    m_chunks.emplace(file, chunk);
+    return chunk;
+}
+
+int Mixer::Start(const AudioClip& clip, float volume, float pitch, bool loop) {
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk)
+        return -1;
+    const auto free =
+        std::find_if(m_channels.begin(), m_channels.end(), [](const auto& c) { return !c->busy; });
+    if (free == m_channels.end()) {
+        if (!std::exchange(m_warnedBusy, true))
+            Log::Warning("audio: all {} channels are playing; further sounds stay silent", kChannels);
+        return -1;
+    }
+    const int index = static_cast<int>(free - m_channels.begin());
+    Channel& c = **free;
+    c.chunk = chunk;
+    c.deviceChannels = m_deviceChannels;
+    c.phase = 0;
+    c.pitch = pitch;
+    c.loop = loop;
+    // The effect goes on while the channel is idle, so the first buffer is already resampled; the
+    // mixer keeps it until the channel is halted.
+    Mix_RegisterEffect(index, &Resample, nullptr, &c);
+    Mix_Volume(index, MixVolume(volume));
+    if (Mix_PlayChannel(index, chunk, -1) < 0) {
+        Mix_UnregisterAllEffects(index);
+        return -1;
+    }
+    c.busy = true;
+    return index;
+}
+
+void Mixer::Update(int channel, float volume, float pitch, bool loop) {
+    if (channel < 0)
+        return;
+    Channel& c = *m_channels[static_cast<std::size_t>(channel)];
+    c.pitch.store(pitch, std::memory_order_relaxed);
+    c.loop.store(loop, std::memory_order_relaxed);
+    Mix_Volume(channel, MixVolume(volume));
+}
+
+void Mixer::Halt(int channel) {
+    if (channel < 0)
+        return;
+    Mix_HaltChannel(channel);
+    Channel& c = *m_channels[static_cast<std::size_t>(channel)];
+    c.busy = false;
+    c.chunk = nullptr;
+}
+
+void Mixer::SetPaused(bool paused) {
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+} // namespace bg

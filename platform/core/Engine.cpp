@@ -160,9 +160,13 @@ void Engine::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
     Unload(*m_active);
     m_active = std::move(scene);
     m_active->m_live = true;
-    for (std::size_t i = 0; i < m_active->m_roots.size(); ++i)
-        if (m_active->m_roots[i]->ActiveInHierarchy())
-            Lifecycle::Activate(*m_active->m_roots[i]);
+    // A hook may move a root elsewhere (KeepAcrossLoads): walk the roots as they were.
+    std::vector<SceneObject*> roots;
+    for (const auto& root : m_active->m_roots)
+        roots.push_back(root.get());
+    for (SceneObject* root : roots)
+        if (root->ActiveInHierarchy())
+            Lifecycle::Activate(*root);
 }
 
 void Engine::KeepAcrossLoads(SceneObject& object) {

@@ -12,6 +12,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -212,6 +213,41 @@ template <typename T> struct FieldCodec<std::vector<T>> {
     }
 };
 
+template <> struct FieldCodec<std::vector<bool>> {
+    static constexpr const char* kName = "list";
+    static void Read(std::vector<bool>& f, const Json& v, FieldReadContext& ctx) {
+        if (!v.is_array())
+            throw FieldError("a list, got " + JsonKind(v));
+        f.assign(v.size(), false);
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            bool b = false;
+            FieldCodec<bool>::Read(b, v[i], ctx);
+            f[i] = b;
+        }
+    }
+    static Json Write(const std::vector<bool>& f) {
+        Json out = Json::array();
+        for (bool b : f)
+            out.push_back(b);
+        return out;
+    }
+};
+
+/// An optional value is null in data while unset.
+template <typename T> struct FieldCodec<std::optional<T>> {
+    static constexpr const char* kName = "optional";
+    static void Read(std::optional<T>& f, const Json& v, FieldReadContext& ctx) {
+        if (v.is_null()) {
+            f.reset();
+            return;
+        }
+        T value{};
+        FieldCodec<T>::Read(value, v, ctx);
+        f = std::move(value);
+    }
+    static Json Write(const std::optional<T>& f) { return f ? FieldCodec<T>::Write(*f) : Json(nullptr); }
+};
+
 template <typename T>
 concept DescribedRecord = requires(T t) {
     T::Describe;
@@ -253,10 +289,12 @@ template <typename T> const TypeOps& TypeOf() {
             o.target = [](const void* f) -> Object* { return static_cast<const T*>(f)->Get(); };
         } else if constexpr (detail::IsVector<T>::value) {
             using E = typename detail::IsVector<T>::Element;
-            static_assert(!std::is_same_v<E, bool>, "std::vector<bool> has no addressable elements");
-            o.element = &TypeOf<E>();
-            o.count = [](const void* f) { return static_cast<const T*>(f)->size(); };
-            o.at = [](void* f, std::size_t i) -> void* { return &(*static_cast<T*>(f))[i]; };
+            // std::vector<bool> packs its bits: whole-list reads and writes only, no element paths.
+            if constexpr (!std::is_same_v<E, bool>) {
+                o.element = &TypeOf<E>();
+                o.count = [](const void* f) { return static_cast<const T*>(f)->size(); };
+                o.at = [](void* f, std::size_t i) -> void* { return &(*static_cast<T*>(f))[i]; };
+            }
         } else if constexpr (DescribedRecord<T>) {
             o.record = detail::RecordFor<T>();
         }

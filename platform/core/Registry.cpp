@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace bg {
@@ -14,6 +16,15 @@ std::string DemangledName(const std::type_info& type) {
     if (out.rfind("bg::", 0) == 0)
         out.erase(0, 4);
     return out;
+}
+
+int ParseIntArgument(const std::string& argument) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(argument.c_str(), &end, 10);
+    if (argument.empty() || *end != '\0' || errno != 0 || value < INT_MIN || value > INT_MAX)
+        throw FieldError("a whole number as the argument, got \"" + argument + "\"");
+    return static_cast<int>(value);
 }
 
 const FieldInfo* RecordInfo::FindField(std::string_view fieldName) const {

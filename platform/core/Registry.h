@@ -54,6 +54,9 @@ struct ClassInfo : RecordInfo {
 
 template <typename T> class ClassBuilder;
 
+/// The whole number in an operation's argument; throws FieldError for anything else.
+int ParseIntArgument(const std::string& argument);
+
 /// Fills a RecordInfo (or ClassInfo) for type T. `Self` is what the chained calls return.
 template <typename T, typename Info = RecordInfo, typename Self = void> class RecordBuilder {
     using Chain = std::conditional_t<std::is_void_v<Self>, RecordBuilder, Self>;
@@ -98,6 +101,15 @@ public:
     Operation(std::string name, void (C::*fn)(S)) {
         this->m_info.operations.push_back({std::move(name), true, [fn](void* self, const std::string& arg) {
                                                (static_cast<T*>(self)->*fn)(arg);
+                                           }});
+        return *this;
+    }
+    /// A button operation taking a whole number, given as the button's string ("2").
+    template <typename C>
+        requires std::derived_from<T, C>
+    ClassBuilder& Operation(std::string name, void (C::*fn)(int)) {
+        this->m_info.operations.push_back({std::move(name), true, [fn](void* self, const std::string& arg) {
+                                               (static_cast<T*>(self)->*fn)(ParseIntArgument(arg));
                                            }});
         return *this;
     }

@@ -114,6 +114,18 @@ TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
     EXPECT_EQ(ActiveScene().Find("Bus"), &bus);
 }
 
+TEST_F(LifecycleTest, SceneLoadStartsEveryRootEvenWhenOneMovesToTheKeptScene) {
+    struct Keeper : Behaviour {
+        void OnCreated() override { Engine::Get().KeepAcrossLoads(Owner()); }
+    };
+    auto scene = std::make_unique<Scene>("Next");
+    scene->CreateObject("Ads").AddComponent<Keeper>();
+    scene->CreateObject("Loader").AddComponent<Recorder>();
+    engine.ReplaceActiveScene(std::move(scene));
+    EXPECT_THAT(Take(), ElementsAre("created:Loader", "enabled:Loader"));
+    EXPECT_NE(engine.KeptScene().Find("Ads"), nullptr);
+}
+
 TEST_F(LifecycleTest, QuitReachesLiveBehavioursOnce) {
     Create("A").AddComponent<Recorder>();
     SceneObject& off = Create("Off");

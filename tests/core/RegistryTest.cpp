@@ -19,12 +19,14 @@ public:
     std::vector<std::string> calls;
     void Play() { calls.push_back("Play"); }
     void Select(const std::string& what) { calls.push_back("Select " + what); }
+    void ShowBanner(int index) { calls.push_back("ShowBanner " + std::to_string(index)); }
 
     static void Describe(ClassBuilder<Menu>& c) {
         c.Static("levelNo", &levelNo)
             .Field("_LoadingAdStuff", &Menu::_LoadingAdStuff)
             .Operation("Play", &Menu::Play)
-            .Operation("Select", &Menu::Select);
+            .Operation("Select", &Menu::Select)
+            .Operation("ShowBanner", &Menu::ShowBanner);
     }
 };
 
@@ -72,6 +74,9 @@ TEST_F(RegistryTest, OperationsTakeNoArgumentOrTheSelectionString) {
     info.FindOperation("Play")->call(info.self(&m), "");
     info.FindOperation("Select")->call(info.self(&m), "Level3");
     EXPECT_EQ(m.calls, (std::vector<std::string>{"Play", "Select Level3"}));
+    info.FindOperation("ShowBanner")->call(info.self(&m), "2");
+    EXPECT_EQ(m.calls.back(), "ShowBanner 2");
+    EXPECT_THROW(info.FindOperation("ShowBanner")->call(info.self(&m), "two"), FieldError);
     EXPECT_FALSE(info.FindOperation("Play")->takesString);
     EXPECT_TRUE(info.FindOperation("Select")->takesString);
 }

@@ -50,6 +50,24 @@ std::optional<LaunchOptions> CommandLine::Parse(int argc, const char* const* arg
     app.add_option("--weather", options.weather, "Weather (sets MM_.weather)");
     app.add_option("--mode", options.mode, "Game mode (sets MM_.mode)");
     app.add_option("--log-level", logLevel, "debug, info, warning, error or off")->check(CheckLogLevel);
+    app.add_option_function<std::string>(
+           "--ads",
+           [&](const std::string& text) {
+               if (std::string error = ParseAdSettings(text, options.sdk.ads); !error.empty())
+                   throw CLI::ValidationError("--ads", error);
+           },
+           "Simulated ad network: fill=RATE,latency=SECONDS,fail=load|show|none")
+        ->type_name("SETTINGS");
+    app.add_option_function<std::string>(
+           "--consent",
+           [&](const std::string& text) {
+               if (std::string error = ParseConsentSetting(text, options.sdk.consent); !error.empty())
+                   throw CLI::ValidationError("--consent", error);
+           },
+           "Simulated consent service: required, not-required or error")
+        ->type_name("STATE");
+    app.add_option("--analytics", options.analyticsPath, "File the analytics events are appended to")
+        ->type_name("PATH");
 
     try {
         app.parse(argc, argv);

@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "ads/AdsClasses.h"
 #include "app/PreferenceCommitSystem.h"
 #include "menu/MenuClasses.h"
 #include "platform/anim/AnimClasses.h"
@@ -63,12 +64,17 @@ std::optional<int> GameApp::Start() {
     RegisterUiClasses(registry);
     RegisterAudioClasses(registry);
     RegisterAnimClasses(registry);
+    RegisterAdsClasses(registry);
     RegisterMenuClasses(registry);
     if (const std::optional<int> failed = ApplyMenuChoices())
         return failed;
 
     m_engine = std::make_unique<Engine>();
     m_engine->AddSystem(std::make_unique<InputSystem>());
+    SdkConfig sdk = m_options.sdk;
+    sdk.consentPath = ConsentService::PathBeside(m_options.prefsPath);
+    sdk.analyticsPath = m_options.analyticsPath.empty() ? AnalyticsService::DefaultPath() : m_options.analyticsPath;
+    m_engine->AddSystem(std::make_unique<SdkSystem>(std::move(sdk)));
     // Audio before scenes: a sound started while a scene loads keeps its first frame.
     m_engine->AddSystem(std::make_unique<AudioSystem>(m_options.headless ? AudioOutput::Silent : AudioOutput::Device));
     SceneManager& scenes = m_engine->AddSystem(std::make_unique<SceneManager>(*m_engine, BUSGAME_ASSET_DIR));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Log.h"
+#include "platform/sdk/SdkSystem.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,9 @@ struct LaunchOptions {
     std::optional<int> weather;
     std::optional<int> mode;
     LogLevel logLevel = LogLevel::Info;
+    /// Ad network and consent behaviour (--ads, --consent) and the analytics file (--analytics).
+    SdkConfig sdk;
+    std::string analyticsPath; ///< "" for the user's data folder
 };
 
 } // namespace bg

@@ -125,8 +125,8 @@ BENCHMARK(BM_SceneLoad5000Objects)->Unit(benchmark::kMillisecond);
 void BM_SceneBuild5000ObjectsFromParsedJson(benchmark::State& state) {
     BigSceneAssets assets;
     bg::SceneLoadError error;
-    const std::optional<bg::Json> document = bg::ReadJsonFile(assets.dir + "/scenes/Big.json", error);
-    if (!document) {
+    bg::AssetFile json;
+    if (!json.Read(assets.dir + "/scenes/Big.json", error)) {
         state.SkipWithError(error.Describe().c_str());
         return;
     }
@@ -134,7 +134,7 @@ void BM_SceneBuild5000ObjectsFromParsedJson(benchmark::State& state) {
     const bg::AssetResolvers resolvers;
     for (auto _ : state) {
         auto scene = std::make_unique<bg::Scene>("Big", 0);
-        bg::SceneBuild(assets.dir + "/prefabs", resolvers).Run("Big.json", *document, *scene);
+        bg::SceneBuild(assets.dir + "/prefabs", resolvers).Run("Big.json", json.Root(), *scene);
         engine.ReplaceActiveScene(std::move(scene));
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/device/Device.h"
+#include "platform/sdk/SdkConsole.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 
@@ -55,6 +56,28 @@ void WaitUntilCommand(Console& console, const ScriptArgs& args) {
         },
         timeout);
 }
+
+std::vector<std::string> Words(const ScriptArgs& args) {
+    std::vector<std::string> words;
+    for (const ScriptToken& t : args.Tokens())
+        words.push_back(t.text);
+    return words;
+}
+
+// The simulated SDKs' console words: a step they cannot take fails the script like an unmet
+// expectation.
+template <bool (*Run)(const std::vector<std::string>&, std::string&)>
+void SdkCommand(Console&, const ScriptArgs& args) {
+    std::string error;
+    if (!Run(Words(args), error))
+        throw ScriptFailure::Expectation(error);
+}
+
+void CheckAdsWord(const ScriptArgs& args) {
+    args.Choice(0, {"fill", "latency", "jitter", "fail", "close-after", "close", "click", "reward", "paid"});
+}
+
+void CheckConsentWord(const ScriptArgs& args) { args.Choice(0, {"accept", "decline", "status"}); }
 
 Button& ButtonAt(Console& console, const ScriptToken& path) {
     const PathTarget target = console.Paths().ResolveObject(path);
@@ -231,7 +254,10 @@ const std::vector<ScriptEntry<CommandRun>>& ScriptCommands() {
         {"tilt", "tilt X Y Z", 0, kAnyCount, nullptr},
         {"physics", "physics ...", 0, kAnyCount, nullptr},
         {"autopilot", "autopilot ...", 0, kAnyCount, nullptr},
-        {"ads", "ads ...", 0, kAnyCount, nullptr},
+        {"ads", "ads fill|latency|jitter|fail|close-after VALUE | close | click | reward | paid CURRENCY VALUE", 1, 3,
+         SdkCommand<RunAdsCommand>, CheckAdsWord},
+        {"consent", "consent accept|decline | consent status STATE", 1, 2, SdkCommand<RunConsentCommand>,
+         CheckConsentWord},
     };
     return kCommands;
 }

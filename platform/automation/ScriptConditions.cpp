@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/sdk/SdkConsole.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -81,6 +82,18 @@ ConditionResult LogHas(Console& console, const ScriptArgs& args) {
             "no log line " + Quoted(args[0].text) + " since the script started"};
 }
 
+template <bool (*Check)(const std::vector<std::string>&, bool&, std::string&)>
+ConditionResult SdkCondition(Console&, const ScriptArgs& args) {
+    std::vector<std::string> words;
+    for (const ScriptToken& t : args.Tokens())
+        words.push_back(t.text);
+    bool holds = false;
+    std::string error;
+    if (!Check(words, holds, error))
+        throw ScriptFailure::Expectation(error);
+    return {holds, holds ? "" : "not so: " + args.Spelled()};
+}
+
 } // namespace
 
 const std::vector<ScriptEntry<ConditionCheck>>& ScriptConditions() {
@@ -94,6 +107,9 @@ const std::vector<ScriptEntry<ConditionCheck>>& ScriptConditions() {
         {"scene", "scene NAME", 1, 1, SceneIs},
         {"timescale", "timescale VALUE", 1, 1, TimeScaleIs, [](const ScriptArgs& a) { a.Number(0); }},
         {"log", "log \"TEXT\"", 1, 1, LogHas},
+        {"ad", "ad showing KIND | ad none | ad loaded KIND | ad banners COUNT", 1, 2, SdkCondition<CheckAdCondition>},
+        {"consent", "consent dialog | consent status STATE", 1, 2, SdkCondition<CheckConsentCondition>},
+        {"analytics", "analytics \"EVENT NAME\"", 1, 1, SdkCondition<CheckAnalyticsCondition>},
         {"near", "near PATH PATH DISTANCE", 3, 3, nullptr},
     };
     return kConditions;

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 
 namespace bg {
 namespace {
@@ -14,7 +13,7 @@ struct TextPosition {
 };
 
 // The parser counts bytes read up to and including the fault; people look for lines and columns.
-TextPosition PositionOf(const std::string& text, std::size_t bytesRead) {
+TextPosition PositionOf(std::string_view text, std::size_t bytesRead) {
     TextPosition at;
     const std::size_t end = std::min(bytesRead > 0 ? bytesRead - 1 : 0, text.size());
     for (std::size_t i = 0; i < end; ++i) {
@@ -36,27 +35,91 @@ std::string Reason(const Json::parse_error& e) {
     return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
-} // namespace
-
-std::optional<Json> ReadJsonFile(const std::string& path, SceneLoadError& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::string text;
-    if (in) {
-        text.resize(static_cast<std::size_t>(in.tellg()));
-        in.seekg(0).read(text.data(), static_cast<std::streamsize>(text.size()));
-    }
-    if (!in) {
-        error = {path, "", "", "a readable file, but it is missing or cannot be opened"};
-        return std::nullopt;
-    }
+// The fast parser only says what went wrong; the nlohmann parser, run again on the rare bad
+// file, says where.
+std::string SyntaxFault(std::string_view text, simdjson::error_code code) {
     try {
-        return Json::parse(text);
+        [[maybe_unused]] const Json whole = Json::parse(text);
     } catch (const Json::parse_error& e) {
         const TextPosition at = PositionOf(text, e.byte);
-        error = {path, "", "",
-                 fmt::format("valid JSON at line {}, column {}: {}", at.line, at.column, Reason(e))};
-        return std::nullopt;
+        return fmt::format("valid JSON at line {}, column {}: {}", at.line, at.column, Reason(e));
+    } catch (const Json::exception&) {
     }
+    return std::string("JSON the loader can read, got: ") + simdjson::error_message(code);
+}
+
+} // namespace
+
+bool AssetFile::Read(const std::string& path, SceneLoadError& error) {
+    simdjson::padded_string text;
+    if (simdjson::padded_string::load(path).get(text)) {
+        error = {path, "", "", "a readable file, but it is missing or cannot be opened"};
+        return false;
+    }
+    // Editors may start a file with a UTF-8 byte order mark, which simdjson does not skip.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const std::size_t skip = std::string_view(text).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    simdjson::dom::parser parser;
+    const auto parsed = parser.parse_into_document(m_document, text.data() + skip, text.size() - skip, false);
+    if (parsed.error()) {
+        error = {path, "", "", SyntaxFault(text, parsed.error())};
+        return false;
+    }
+    return true;
+}
+
+std::optional<JsonElement> FindKey(std::optional<JsonElement> object, std::string_view key) {
+    if (!object || !object->is_object())
+        return std::nullopt;
+    const simdjson::dom::object members = object->get_object().value_unsafe();
+    std::optional<JsonElement> found;
+    for (const auto& [k, v] : members)
+        if (k == key)
+            found = v;
+    return found;
+}
+
+bool HasOnlyKey(JsonElement value, std::string_view key) {
+    if (!value.is_object())
+        return false;
+    const simdjson::dom::object members = value.get_object().value_unsafe();
+    return std::all_of(members.begin(), members.end(), [&](const auto& member) { return member.key == key; });
+}
+
+Json ToJson(JsonElement value) {
+    switch (value.type()) {
+    case simdjson::dom::element_type::ARRAY: {
+        const simdjson::dom::array items = value.get_array().value_unsafe();
+        Json out = Json::array();
+        out.get_ref<Json::array_t&>().reserve(items.size());
+        for (JsonElement e : items)
+            out.push_back(ToJson(e));
+        return out;
+    }
+    case simdjson::dom::element_type::OBJECT: {
+        const simdjson::dom::object members = value.get_object().value_unsafe();
+        Json out = Json::object();
+        for (const auto& [k, v] : members)
+            out[std::string(k)] = ToJson(v);
+        return out;
+    }
+    case simdjson::dom::element_type::INT64: {
+        // The nlohmann parser makes integers without a minus sign unsigned; codecs see the same.
+        const std::int64_t i = value.get_int64().value_unsafe();
+        return i >= 0 ? Json(static_cast<std::uint64_t>(i)) : Json(i);
+    }
+    case simdjson::dom::element_type::UINT64:
+        return value.get_uint64().value_unsafe();
+    case simdjson::dom::element_type::DOUBLE:
+        return value.get_double().value_unsafe();
+    case simdjson::dom::element_type::STRING:
+        return value.get_string().value_unsafe();
+    case simdjson::dom::element_type::BOOL:
+        return value.get_bool().value_unsafe();
+    case simdjson::dom::element_type::NULL_VALUE:
+        break;
+    }
+    return nullptr;
 }
 
 bool IsAssetName(std::string_view name) {

@@ -2,7 +2,6 @@
 
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
-#include "platform/scene/AssetFile.h"
 
 #include <algorithm>
 #include <array>
@@ -10,20 +9,27 @@
 namespace bg {
 namespace {
 
-const Json* Find(const Json* object, std::string_view key) {
-    if (!object || !object->is_object())
-        return nullptr;
-    const auto it = object->find(key);
-    return it == object->end() ? nullptr : &*it;
+// The accessors below are only reached once the value's kind has been checked.
+std::string_view Text(JsonElement v) {
+    return v.get_string().value_unsafe();
+}
+
+bool Flag(JsonElement v) {
+    return v.get_bool().value_unsafe();
+}
+
+simdjson::dom::object Members(JsonElement v) {
+    return v.get_object().value_unsafe();
+}
+
+simdjson::dom::array Items(JsonElement v) {
+    return v.get_array().value_unsafe();
 }
 
 // `key` inside `object`, or inside its `section` member when one is named.
-const Json* At(const Json* object, std::string_view section, std::string_view key) {
-    return Find(section.empty() ? object : Find(object, section), key);
-}
-
-const std::string& Text(const Json& v) {
-    return v.get_ref<const std::string&>();
+std::optional<JsonElement> At(std::optional<JsonElement> object, std::string_view section,
+                              std::string_view key) {
+    return FindKey(section.empty() ? object : FindKey(object, section), key);
 }
 
 // A short quote of a value for messages.
@@ -33,15 +39,24 @@ std::string Shown(const Json& v) {
     return text.size() > kLongest ? text.substr(0, kLongest) + "..." : text;
 }
 
-bool IsObjectOfObjects(const Json& v) {
-    return v.is_object() && std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_object(); });
+std::string Shown(JsonElement v) {
+    return Shown(ToJson(v));
 }
 
-bool IsTransform(const Json& v) {
+bool IsObjectOfObjects(JsonElement v) {
     if (!v.is_object())
         return false;
-    for (auto it = v.begin(); it != v.end(); ++it)
-        if (it.key() != "position" && it.key() != "rotation" && it.key() != "scale")
+    for (const auto& [key, value] : Members(v))
+        if (!value.is_object())
+            return false;
+    return true;
+}
+
+bool IsTransform(JsonElement v) {
+    if (!v.is_object())
+        return false;
+    for (const auto& [key, value] : Members(v))
+        if (key != "position" && key != "rotation" && key != "scale")
             return false;
     return true;
 }
@@ -49,52 +64,47 @@ bool IsTransform(const Json& v) {
 // What each key of an object (or of an override, where lists become maps by name) must hold.
 struct KeyRule {
     std::string_view key;
-    bool (*fits)(const Json& v, bool isOverride);
+    bool (*fits)(JsonElement v, bool isOverride);
     const char* expected;
 };
 constexpr std::array kObjectRules{
-    KeyRule{"name", [](const Json& v, bool) { return v.is_string(); }, "a string"},
-    KeyRule{"tag", [](const Json& v, bool) { return v.is_string(); }, "a string"},
-    KeyRule{"active", [](const Json& v, bool) { return v.is_boolean(); }, "true or false"},
-    KeyRule{"transform", [](const Json& v, bool) { return IsTransform(v); },
+    KeyRule{"name", [](JsonElement v, bool) { return v.is_string(); }, "a string"},
+    KeyRule{"tag", [](JsonElement v, bool) { return v.is_string(); }, "a string"},
+    KeyRule{"active", [](JsonElement v, bool) { return v.is_bool(); }, "true or false"},
+    KeyRule{"transform", [](JsonElement v, bool) { return IsTransform(v); },
             "an object with \"position\", \"rotation\" and \"scale\" only"},
-    KeyRule{"components", [](const Json& v, bool o) { return o ? IsObjectOfObjects(v) : v.is_array(); },
+    KeyRule{"components", [](JsonElement v, bool o) { return o ? IsObjectOfObjects(v) : v.is_array(); },
             "a list of components (in overrides: an object of fields by class name)"},
-    KeyRule{"children", [](const Json& v, bool o) { return o ? IsObjectOfObjects(v) : v.is_array(); },
+    KeyRule{"children", [](JsonElement v, bool o) { return o ? IsObjectOfObjects(v) : v.is_array(); },
             "a list of objects (in overrides: an object of overrides by child name)"},
 };
 constexpr const char* kObjectKeys = "name, tag, active, transform, components, children";
 
 // The name an override uses for a child: its name as written, or for an unnamed prefab instance
 // the prefab's name.
-const Json* ChildKey(const Json& child) {
-    if (const Json* name = Find(&child, "name"); name && name->is_string())
-        return name;
-    if (const Json* prefab = Find(&child, "prefab"); prefab && prefab->is_string())
-        return prefab;
-    return nullptr;
+std::optional<std::string_view> ChildKey(JsonElement child) {
+    if (const auto name = FindKey(child, "name"); name && name->is_string())
+        return Text(*name);
+    if (const auto prefab = FindKey(child, "prefab"); prefab && prefab->is_string())
+        return Text(*prefab);
+    return std::nullopt;
 }
 
-bool HasChild(const Json* children, const std::string& key) {
-    return children && std::any_of(children->begin(), children->end(), [&](const Json& c) {
-               const Json* k = ChildKey(c);
-               return k && Text(*k) == key;
-           });
+bool HasChild(std::optional<JsonElement> children, std::string_view key) {
+    if (!children)
+        return false;
+    const auto list = Items(*children);
+    return std::any_of(list.begin(), list.end(), [&](JsonElement c) { return ChildKey(c) == key; });
 }
 
-bool HasComponent(const Json* components, const std::string& type) {
-    return components && std::any_of(components->begin(), components->end(), [&](const Json& c) {
-               const Json* t = Find(&c, "type");
-               return t && t->is_string() && Text(*t) == type;
-           });
-}
-
-bool FirstOfType(const Json& components, std::size_t index) {
-    const Json& type = components[index]["type"];
-    for (std::size_t i = 0; i < index; ++i)
-        if (components[i]["type"] == type)
-            return false;
-    return true;
+bool HasComponent(std::optional<JsonElement> components, std::string_view type) {
+    if (!components)
+        return false;
+    const auto list = Items(*components);
+    return std::any_of(list.begin(), list.end(), [&](JsonElement c) {
+        const auto t = FindKey(c, "type");
+        return t && t->is_string() && Text(*t) == type;
+    });
 }
 
 } // namespace
@@ -110,8 +120,8 @@ std::string SceneBuild::Where::Path() const {
         return object->Path();
     if (!node && !parent)
         return "";
-    const Json* key = node ? ChildKey(*node) : nullptr;
-    const std::string own = key ? Text(*key) : "[" + std::to_string(index) + "]";
+    const std::optional<std::string_view> key = node ? ChildKey(*node) : std::nullopt;
+    const std::string own = key ? std::string(*key) : "[" + std::to_string(index) + "]";
     return parent ? parent->Path() + "/" + own : own;
 }
 
@@ -120,68 +130,73 @@ void SceneBuild::Fail(const std::string& file, const Where& where, std::string f
 }
 
 void SceneBuild::Fail(const FieldSite& site, std::string message) {
-    Fail(*site.scope.file, Where{site.object}, *site.className + "." + *site.fieldName, std::move(message));
+    Fail(*site.scope.file, Where{site.object}, *site.className + "." + std::string(site.fieldName),
+         std::move(message));
 }
 
-void SceneBuild::Run(const std::string& file, const Json& document, Scene& scene) {
+void SceneBuild::Run(const std::string& file, JsonElement document, Scene& scene) {
     m_scene = &scene;
-    const Json* objects = Find(&document, "objects");
-    if (!document.is_object() || document.size() != (objects ? 1u : 0u))
+    if (!HasOnlyKey(document, "objects"))
         Fail(file, {}, "", "a scene {\"objects\": [...]}, got " + Shown(document));
+    const MaybeElement objects = FindKey(document, "objects");
     if (objects && !objects->is_array())
-        Fail(file, {}, "objects", "a list of objects, got " + JsonKind(*objects));
+        Fail(file, {}, "objects", "a list of objects, got " + JsonKind(ToJson(*objects)));
     const Scope root{&file, 0};
-    for (std::size_t i = 0; objects && i < objects->size(); ++i)
-        BuildNode((*objects)[i], root, nullptr, i, {});
+    if (objects)
+        for (std::size_t i = 0; JsonElement node : Items(*objects))
+            BuildNode(node, root, nullptr, i++, {});
     ResolveRefs();
 }
 
-void SceneBuild::CheckObjectShape(const Json& object, const std::string& file, const Where& where,
+void SceneBuild::CheckObjectShape(JsonElement object, const std::string& file, const Where& where,
                                   bool isOverride) {
     const std::string prefix = isOverride ? "overrides." : "";
-    for (auto it = object.begin(); it != object.end(); ++it) {
+    for (const auto& [key, value] : Members(object)) {
         const auto rule = std::find_if(kObjectRules.begin(), kObjectRules.end(),
-                                       [&](const KeyRule& r) { return r.key == it.key(); });
+                                       [&](const KeyRule& r) { return r.key == key; });
         if (rule == kObjectRules.end())
-            Fail(file, where, prefix + it.key(),
-                 std::string("one of the keys ") + kObjectKeys + ", got unknown key '" + it.key() + "'");
-        if (!rule->fits(*it, isOverride))
-            Fail(file, where, prefix + it.key(), std::string(rule->expected) + ", got " + Shown(*it));
+            Fail(file, where, prefix + std::string(key),
+                 std::string("one of the keys ") + kObjectKeys + ", got unknown key '" + std::string(key) +
+                     "'");
+        if (!rule->fits(value, isOverride))
+            Fail(file, where, prefix + std::string(key),
+                 std::string(rule->expected) + ", got " + Shown(value));
     }
 }
 
-SceneBuild::Picked SceneBuild::Pick(const Json& node, const Scope& scope, const Layers& layers,
+SceneBuild::Picked SceneBuild::Pick(JsonElement node, const Scope& scope, const Layers& layers,
                                     std::string_view section, std::string_view key) {
-    Picked p{At(&node, section, key), scope};
+    Picked p{At(node, section, key), scope};
     for (const Layer& l : layers)
-        if (const Json* v = At(l.spec, section, key))
+        if (const MaybeElement v = At(l.spec, section, key))
             p = {v, l.scope};
     return p;
 }
 
-SceneBuild::Picked SceneBuild::PickName(const Json& node, const Scope& scope, const Layers& layers) {
-    Picked p{Find(&node, "name"), scope};
+SceneBuild::Picked SceneBuild::PickName(JsonElement node, const Scope& scope, const Layers& layers) {
+    Picked p{FindKey(node, "name"), scope};
     for (const Layer& l : layers) {
         if (l.name)
             p = {l.name, l.scope};
-        if (const Json* v = Find(l.spec, "name"))
+        if (const MaybeElement v = FindKey(l.spec, "name"))
             p = {v, l.scope};
     }
     return p;
 }
 
-void SceneBuild::BuildNode(const Json& node, const Scope& scope, SceneObject* parent, std::size_t index,
+void SceneBuild::BuildNode(JsonElement node, const Scope& scope, SceneObject* parent, std::size_t index,
                            const Layers& layers) {
-    const Where where{nullptr, parent, &node, index};
+    const Where where{nullptr, parent, node, index};
     if (!node.is_object())
         Fail(*scope.file, where, "", "an object, got " + Shown(node));
-    if (node.contains("prefab"))
+    if (FindKey(node, "prefab"))
         return BuildInstance(node, scope, parent, index, layers);
     CheckObjectShape(node, *scope.file, where, false);
-    if (!node.contains("name"))
+    if (!FindKey(node, "name"))
         Fail(*scope.file, where, "name", "a name for every object");
 
-    SceneObject& object = m_scene->CreateObject(Text(*PickName(node, scope, layers).value), parent);
+    SceneObject& object =
+        m_scene->CreateObject(std::string(Text(*PickName(node, scope, layers).value)), parent);
     for (std::size_t base : m_basesToFill)
         m_bases[base] = &object;
     m_basesToFill.clear();
@@ -190,70 +205,74 @@ void SceneBuild::BuildNode(const Json& node, const Scope& scope, SceneObject* pa
     BuildChildren(object, node, scope, layers);
 }
 
-void SceneBuild::BuildInstance(const Json& node, const Scope& scope, SceneObject* parent, std::size_t index,
+void SceneBuild::BuildInstance(JsonElement node, const Scope& scope, SceneObject* parent, std::size_t index,
                                const Layers& layers) {
-    const Where where{nullptr, parent, &node, index};
-    for (auto it = node.begin(); it != node.end(); ++it)
-        if (it.key() != "prefab" && it.key() != "name" && it.key() != "overrides")
-            Fail(*scope.file, where, it.key(),
-                 "one of the keys prefab, name, overrides, got unknown key '" + it.key() + "'");
-    const Json& prefab = node["prefab"];
+    const Where where{nullptr, parent, node, index};
+    for (const auto& [key, value] : Members(node))
+        if (key != "prefab" && key != "name" && key != "overrides")
+            Fail(*scope.file, where, std::string(key),
+                 "one of the keys prefab, name, overrides, got unknown key '" + std::string(key) + "'");
+    const JsonElement prefab = *FindKey(node, "prefab");
     if (!prefab.is_string())
         Fail(*scope.file, where, "prefab", "a prefab name, got " + Shown(prefab));
-    const Json* name = Find(&node, "name");
+    const MaybeElement name = FindKey(node, "name");
     if (name && !name->is_string())
         Fail(*scope.file, where, "name", "a string, got " + Shown(*name));
-    const Json* overrides = Find(&node, "overrides");
+    const MaybeElement overrides = FindKey(node, "overrides");
     if (overrides && !overrides->is_object())
         Fail(*scope.file, where, "overrides", "an object, got " + Shown(*overrides));
     if (overrides)
         CheckObjectShape(*overrides, *scope.file, where, true);
 
-    const std::string& prefabName = Text(prefab);
+    const std::string_view prefabName = Text(prefab);
     if (const auto open = std::find(m_prefabStack.begin(), m_prefabStack.end(), prefabName);
         open != m_prefabStack.end()) {
         std::string cycle;
         for (auto it = open; it != m_prefabStack.end(); ++it)
-            cycle += *it + " -> ";
+            cycle += std::string(*it) + " -> ";
         Fail(*scope.file, where, "prefab",
-             "a prefab that does not contain itself, got the cycle " + cycle + prefabName);
+             "a prefab that does not contain itself, got the cycle " + cycle + std::string(prefabName));
     }
     const Prefab& loaded = LoadPrefab(prefabName, scope, where);
 
-    Layers inner{Layer{overrides, name ? name : &prefab, scope}};
+    Layers inner{Layer{overrides, name ? name : prefab, scope}};
     inner.insert(inner.end(), layers.begin(), layers.end());
     m_basesToFill.push_back(m_bases.size());
     m_bases.push_back(nullptr);
     m_prefabStack.push_back(prefabName);
-    BuildNode(loaded.document["object"], Scope{&loaded.file, m_basesToFill.back()}, parent, index, inner);
+    BuildNode(*FindKey(loaded.json.Root(), "object"), Scope{&loaded.file, m_basesToFill.back()}, parent,
+              index, inner);
     m_prefabStack.pop_back();
 }
 
-const SceneBuild::Prefab& SceneBuild::LoadPrefab(const std::string& name, const Scope& scope,
+const SceneBuild::Prefab& SceneBuild::LoadPrefab(std::string_view name, const Scope& scope,
                                                  const Where& where) {
     if (const auto it = m_prefabs.find(name); it != m_prefabs.end())
         return it->second;
     if (!IsAssetName(name))
-        Fail(*scope.file, where, "prefab", "a prefab name, got '" + name + "'");
-    std::string file = (m_prefabDir / (name + ".json")).string();
+        Fail(*scope.file, where, "prefab", "a prefab name, got '" + std::string(name) + "'");
+    std::string file = (m_prefabDir / (std::string(name) + ".json")).string();
     if (!std::filesystem::exists(file))
-        Fail(*scope.file, where, "prefab", "a prefab named '" + name + "', but there is no file " + file);
+        Fail(*scope.file, where, "prefab",
+             "a prefab named '" + std::string(name) + "', but there is no file " + file);
+    Prefab& prefab = m_prefabs.try_emplace(std::string(name)).first->second;
+    prefab.file = std::move(file);
     SceneLoadError error;
-    std::optional<Json> document = ReadJsonFile(file, error);
-    if (!document)
+    if (!prefab.json.Read(prefab.file, error))
         throw Failure(std::move(error));
-    const Json* root = Find(&*document, "object");
-    if (!root || !root->is_object() || document->size() != 1)
-        Fail(file, {}, "", "a prefab {\"object\": {...}}, got " + Shown(*document));
-    return m_prefabs.emplace(name, Prefab{std::move(file), std::move(*document)}).first->second;
+    const JsonElement document = prefab.json.Root();
+    const MaybeElement root = FindKey(document, "object");
+    if (!root || !root->is_object() || !HasOnlyKey(document, "object"))
+        Fail(prefab.file, {}, "", "a prefab {\"object\": {...}}, got " + Shown(document));
+    return prefab;
 }
 
-void SceneBuild::ApplyPlacement(SceneObject& object, const Json& node, const Scope& scope,
+void SceneBuild::ApplyPlacement(SceneObject& object, JsonElement node, const Scope& scope,
                                 const Layers& layers) {
     if (const Picked tag = Pick(node, scope, layers, "", "tag"); tag.value)
-        object.SetTag(Text(*tag.value));
+        object.SetTag(std::string(Text(*tag.value)));
     if (const Picked active = Pick(node, scope, layers, "", "active"); active.value)
-        object.SetActive(active.value->get<bool>());
+        object.SetActive(Flag(*active.value));
     Transform& t = object.GetTransform();
     Vector3 v;
     if (ReadVector(object, node, scope, layers, "position", v))
@@ -264,92 +283,110 @@ void SceneBuild::ApplyPlacement(SceneObject& object, const Json& node, const Sco
         t.SetLocalScale(v);
 }
 
-bool SceneBuild::ReadVector(SceneObject& object, const Json& node, const Scope& scope, const Layers& layers,
+bool SceneBuild::ReadVector(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers,
                             const char* key, Vector3& out) {
     const Picked p = Pick(node, scope, layers, "transform", key);
     if (!p.value)
         return false;
     try {
-        FieldCodec<Vector3>::Read(out, *p.value, *this);
+        FieldCodec<Vector3>::Read(out, ToJson(*p.value), *this);
     } catch (const FieldError& e) {
         Fail(*p.scope.file, Where{&object}, std::string("transform.") + key, e.what());
     }
     return true;
 }
 
-void SceneBuild::AddComponents(SceneObject& object, const Json& node, const Scope& scope,
+void SceneBuild::AddComponents(SceneObject& object, JsonElement node, const Scope& scope,
                                const Layers& layers) {
-    const Json* list = Find(&node, "components");
+    const MaybeElement list = FindKey(node, "components");
     for (const Layer& l : layers)
-        if (const Json* byClass = Find(l.spec, "components"))
-            for (auto it = byClass->begin(); it != byClass->end(); ++it)
-                if (!HasComponent(list, it.key()))
-                    Fail(*l.scope.file, Where{&object}, "overrides.components." + it.key(),
-                         "a component of class '" + it.key() + "' on '" + object.Name() + "' in the prefab");
-    for (std::size_t i = 0; list && i < list->size(); ++i) {
-        const Json& entry = (*list)[i];
-        auto at = [i](std::string_view part) {
-            return "components[" + std::to_string(i) + "]" + std::string(part);
-        };
-        const Json* type = Find(&entry, "type");
-        if (!type || !type->is_string())
-            Fail(*scope.file, Where{&object}, at(""),
-                 "a component {\"type\": \"ClassName\", ...}, got " + Shown(entry));
-        for (auto it = entry.begin(); it != entry.end(); ++it)
-            if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
-                Fail(*scope.file, Where{&object}, at("." + it.key()),
-                     "one of the keys type, enabled, fields, got unknown key '" + it.key() + "'");
-        const ClassInfo* info = Registry::Global().Find(Text(*type));
-        if (!info)
-            Fail(*scope.file, Where{&object}, at(".type"),
-                 "a registered class, got unknown class '" + Text(*type) + "'");
-        if (!info->create)
-            Fail(*scope.file, Where{&object}, at(".type"),
-                 "a class scene data can create, got '" + Text(*type) +
-                     "', which has no default constructor");
-        const Json* enabled = Find(&entry, "enabled");
-        if (enabled && !enabled->is_boolean())
-            Fail(*scope.file, Where{&object}, at(".enabled"), "true or false, got " + Shown(*enabled));
-        const Json* fields = Find(&entry, "fields");
-        if (fields && !fields->is_object())
-            Fail(*scope.file, Where{&object}, at(".fields"), "an object of fields, got " + Shown(*fields));
+        if (const MaybeElement byClass = FindKey(l.spec, "components"))
+            for (const auto& [className, fields] : Members(*byClass))
+                if (!HasComponent(list, className))
+                    Fail(*l.scope.file, Where{&object}, "overrides.components." + std::string(className),
+                         "a component of class '" + std::string(className) + "' on '" + object.Name() +
+                             "' in the prefab");
+    if (!list)
+        return;
+    std::vector<std::string_view> classesSeen;
+    for (std::size_t i = 0; JsonElement entry : Items(*list))
+        AddComponent(object, entry, i++, classesSeen, scope, layers);
+}
 
-        Component& component = object.AddComponent(info->create());
-        if (enabled)
-            component.SetEnabled(enabled->get<bool>());
-        std::vector<FieldValue> values;
-        if (fields)
-            for (auto it = fields->begin(); it != fields->end(); ++it)
-                values.push_back({&it.key(), {&*it, scope}});
-        // Overrides reach the first component of their class only; a later layer replaces a value.
-        if (FirstOfType(*list, i))
-            for (const Layer& l : layers)
-                if (const Json* set = At(l.spec, "components", Text(*type)))
-                    for (auto it = set->begin(); it != set->end(); ++it) {
-                        const auto same =
-                            std::find_if(values.begin(), values.end(),
-                                         [&](const FieldValue& v) { return *v.name == it.key(); });
-                        if (same != values.end())
-                            same->picked = {&*it, l.scope};
-                        else
-                            values.push_back({&it.key(), {&*it, l.scope}});
-                    }
-        ReadFields(component, *info, values, object);
+void SceneBuild::AddComponent(SceneObject& object, JsonElement entry, std::size_t index,
+                              std::vector<std::string_view>& classesSeen, const Scope& scope,
+                              const Layers& layers) {
+    auto at = [index](std::string_view part) {
+        return "components[" + std::to_string(index) + "]" + std::string(part);
+    };
+    const MaybeElement type = FindKey(entry, "type");
+    if (!type || !type->is_string())
+        Fail(*scope.file, Where{&object}, at(""),
+             "a component {\"type\": \"ClassName\", ...}, got " + Shown(entry));
+    for (const auto& [key, value] : Members(entry))
+        if (key != "type" && key != "enabled" && key != "fields")
+            Fail(*scope.file, Where{&object}, at("." + std::string(key)),
+                 "one of the keys type, enabled, fields, got unknown key '" + std::string(key) + "'");
+    const std::string_view typeName = Text(*type);
+    const ClassInfo* info = Registry::Global().Find(typeName);
+    if (!info)
+        Fail(*scope.file, Where{&object}, at(".type"),
+             "a registered class, got unknown class '" + std::string(typeName) + "'");
+    if (!info->create)
+        Fail(*scope.file, Where{&object}, at(".type"),
+             "a class scene data can create, got '" + std::string(typeName) +
+                 "', which has no default constructor");
+    const MaybeElement enabled = FindKey(entry, "enabled");
+    if (enabled && !enabled->is_bool())
+        Fail(*scope.file, Where{&object}, at(".enabled"), "true or false, got " + Shown(*enabled));
+    const MaybeElement fields = FindKey(entry, "fields");
+    if (fields && !fields->is_object())
+        Fail(*scope.file, Where{&object}, at(".fields"), "an object of fields, got " + Shown(*fields));
+
+    // Overrides reach the first component of their class only.
+    const bool firstOfClass =
+        std::find(classesSeen.begin(), classesSeen.end(), typeName) == classesSeen.end();
+    classesSeen.push_back(typeName);
+
+    Component& component = object.AddComponent(info->create());
+    if (enabled)
+        component.SetEnabled(Flag(*enabled));
+    std::vector<FieldValue> values;
+    // A field written again, or by a later layer, replaces the earlier value.
+    auto set = [&values](std::string_view name, JsonElement value, const Scope& from) {
+        const auto same =
+            std::find_if(values.begin(), values.end(), [&](const FieldValue& v) { return v.name == name; });
+        if (same != values.end())
+            *same = {name, value, from};
+        else
+            values.push_back({name, value, from});
+    };
+    if (fields) {
+        values.reserve(Members(*fields).size());
+        for (const auto& [name, value] : Members(*fields))
+            set(name, value, scope);
     }
+    if (firstOfClass)
+        for (const Layer& l : layers)
+            if (const MaybeElement overrides = At(l.spec, "components", typeName))
+                for (const auto& [name, value] : Members(*overrides))
+                    set(name, value, l.scope);
+    ReadFields(component, *info, values, object);
 }
 
 void SceneBuild::ReadFields(Component& component, const ClassInfo& info,
                             const std::vector<FieldValue>& values, const SceneObject& object) {
     void* self = info.self(&component);
     for (const FieldValue& v : values) {
-        m_site = {v.picked.scope, &object, &info.name, v.name};
-        const FieldInfo* field = info.FindField(*v.name);
+        m_site = {v.scope, &object, &info.name, v.name};
+        const FieldInfo* field = info.FindField(v.name);
         if (!field)
-            Fail(m_site, "a field of " + info.name + ", got unknown field '" + *v.name + "'");
+            Fail(m_site, "a field of " + info.name + ", got unknown field '" + std::string(v.name) + "'");
         if (field->isStatic)
-            Fail(m_site, "a scene field, got static field '" + *v.name + "', which scene data cannot set");
+            Fail(m_site, "a scene field, got static field '" + std::string(v.name) +
+                             "', which scene data cannot set");
         try {
-            field->type->read(field->address(self), *v.picked.value, *this);
+            field->type->read(field->address(self), ToJson(v.value), *this);
         } catch (const FieldError& e) {
             Fail(m_site, e.what());
         } catch (const std::exception& e) {
@@ -358,40 +395,45 @@ void SceneBuild::ReadFields(Component& component, const ClassInfo& info,
     }
 }
 
-void SceneBuild::BuildChildren(SceneObject& object, const Json& node, const Scope& scope,
+void SceneBuild::BuildChildren(SceneObject& object, JsonElement node, const Scope& scope,
                                const Layers& layers) {
-    const Json* children = Find(&node, "children");
+    const MaybeElement children = FindKey(node, "children");
     // Overrides name children as the prefab file writes them.
     for (const Layer& l : layers)
-        if (const Json* byName = Find(l.spec, "children"))
-            for (auto it = byName->begin(); it != byName->end(); ++it)
-                if (!HasChild(children, it.key()))
-                    Fail(*l.scope.file, Where{&object}, "overrides.children." + it.key(),
-                         "a child named '" + it.key() + "' of '" + object.Name() + "' in the prefab");
-    for (std::size_t i = 0; children && i < children->size(); ++i) {
-        const Json& child = (*children)[i];
+        if (const MaybeElement byName = FindKey(l.spec, "children"))
+            for (const auto& [childName, spec] : Members(*byName))
+                if (!HasChild(children, childName))
+                    Fail(*l.scope.file, Where{&object}, "overrides.children." + std::string(childName),
+                         "a child named '" + std::string(childName) + "' of '" + object.Name() +
+                             "' in the prefab");
+    if (!children)
+        return;
+    for (std::size_t i = 0; JsonElement child : Items(*children)) {
         Layers childLayers;
-        if (const Json* key = ChildKey(child))
+        if (const std::optional<std::string_view> key = ChildKey(child))
             for (const Layer& l : layers)
-                if (const Json* spec = At(l.spec, "children", Text(*key))) {
-                    CheckObjectShape(*spec, *l.scope.file, Where{nullptr, &object, &child, i}, true);
-                    childLayers.push_back({spec, nullptr, l.scope});
+                if (const MaybeElement spec = At(l.spec, "children", *key)) {
+                    CheckObjectShape(*spec, *l.scope.file, Where{nullptr, &object, child, i}, true);
+                    childLayers.push_back({spec, std::nullopt, l.scope});
                 }
-        BuildNode(child, scope, &object, i, childLayers);
+        BuildNode(child, scope, &object, i++, childLayers);
     }
 }
 
 void SceneBuild::DeferRef(const Json& value, std::function<bool(SceneObject&, const std::string&)> bind,
                           std::string expected) {
-    const Json* path = Find(&value, "ref");
-    const Json* component = Find(&value, "component");
-    const bool wellFormed = path && path->is_string() && (!component || component->is_string()) &&
-                            value.size() == (component ? 2u : 1u);
+    // find() on anything but an object finds nothing.
+    const auto path = value.find("ref");
+    const auto component = value.find("component");
+    const bool hasComponent = component != value.end();
+    const bool wellFormed = path != value.end() && path->is_string() &&
+                            (!hasComponent || component->is_string()) &&
+                            value.size() == (hasComponent ? 2u : 1u);
     if (!wellFormed)
         throw FieldError(expected + " written {\"ref\": \"path\"} with an optional \"component\", got " +
                          Shown(value));
-    m_refs.push_back({&Text(*path), component ? &Text(*component) : nullptr, std::move(bind),
-                      std::move(expected), m_site});
+    m_refs.push_back({path->get<std::string>(), hasComponent ? component->get<std::string>() : std::string(),
+                      std::move(bind), std::move(expected), m_site});
 }
 
 std::shared_ptr<void> SceneBuild::Asset(std::string_view kind, const std::string& name) {
@@ -404,20 +446,16 @@ std::shared_ptr<void> SceneBuild::Asset(std::string_view kind, const std::string
 }
 
 void SceneBuild::ResolveRefs() {
-    static const std::string kAnyComponent;
     for (PendingRef& r : m_refs) {
         // Inside a prefab, paths start at the instance root; "." is the root itself.
         SceneObject* base = m_bases[r.site.scope.base];
-        SceneObject* target = !base            ? m_scene->Find(*r.path)
-                              : *r.path == "." ? base
-                                               : base->FindChild(*r.path);
+        SceneObject* target = !base ? m_scene->Find(r.path) : r.path == "." ? base : base->FindChild(r.path);
         if (!target)
-            Fail(r.site, r.expected + ", got '" + *r.path + "', which names no object" +
+            Fail(r.site, r.expected + ", got '" + r.path + "', which names no object" +
                              (base ? " under the prefab instance '" + base->Path() + "'" : ""));
-        const std::string& component = r.component ? *r.component : kAnyComponent;
-        if (!r.bind(*target, component))
+        if (!r.bind(*target, r.component))
             Fail(r.site, r.expected + ", got '" + target->Path() + "'" +
-                             (component.empty() ? "" : " with component '" + component + "'") +
+                             (r.component.empty() ? "" : " with component '" + r.component + "'") +
                              ", which holds nothing that fits");
     }
 }

@@ -4,12 +4,15 @@
 // references once every object exists. The format is described in docs/scene-format.md.
 
 #include "platform/core/FieldType.h"
+#include "platform/scene/AssetFile.h"
 #include "platform/scene/SceneLoadError.h"
+#include "platform/scene/SceneLoader.h"
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,10 +24,6 @@ class Component;
 class Scene;
 class SceneObject;
 struct ClassInfo;
-
-/// Finds a shared asset by name; null when there is none of that name.
-using AssetResolver = std::function<std::shared_ptr<void>(const std::string& name)>;
-using AssetResolvers = std::map<std::string, AssetResolver, std::less<>>;
 
 class SceneBuild final : public FieldReadContext {
 public:
@@ -41,15 +40,17 @@ public:
     /// Prefabs come from `prefabDir`; asset fields go through `assets`, which must outlive the build.
     SceneBuild(std::filesystem::path prefabDir, const AssetResolvers& assets);
 
-    /// Fills the dormant `scene` from `document`, the parsed contents of `file`. Throws
-    /// Failure at the first fault, leaving `scene` partly built for the caller to discard.
-    void Run(const std::string& file, const Json& document, Scene& scene);
+    /// Fills the dormant `scene` from `document`, the top value of `file`; the AssetFile holding it
+    /// must live until Run returns. Throws Failure at the first fault, leaving `scene` partly built
+    /// for the caller to discard.
+    void Run(const std::string& file, JsonElement document, Scene& scene);
 
     void DeferRef(const Json& value, std::function<bool(SceneObject&, const std::string&)> bind,
                   std::string expected) override;
     std::shared_ptr<void> Asset(std::string_view kind, const std::string& name) override;
 
 private:
+    using MaybeElement = std::optional<JsonElement>;
     // Where a piece of data was written: its file, and the object its reference paths start
     // from (index into m_bases; 0 is the scene root).
     struct Scope {
@@ -59,26 +60,27 @@ private:
     // One prefab instance's overrides as seen by one object of the prefab; `name` is the
     // instance's own name, if this is the instance root.
     struct Layer {
-        const Json* spec;
-        const Json* name;
+        MaybeElement spec;
+        MaybeElement name;
         Scope scope;
     };
     // Overrides that reach an object, innermost instance first: later layers win.
     using Layers = std::vector<Layer>;
     // A value together with the scope it was written in.
     struct Picked {
-        const Json* value;
+        MaybeElement value;
         Scope scope;
     };
     struct FieldValue {
-        const std::string* name;
-        Picked picked;
+        std::string_view name;
+        JsonElement value;
+        Scope scope;
     };
     // An object's place for messages, worked out only when something fails.
     struct Where {
         const SceneObject* object = nullptr;
         const SceneObject* parent = nullptr; // before the object exists: its parent, node and index
-        const Json* node = nullptr;
+        MaybeElement node{};
         std::size_t index = 0;
         std::string Path() const;
     };
@@ -87,48 +89,50 @@ private:
         Scope scope{};
         const SceneObject* object = nullptr;
         const std::string* className = nullptr;
-        const std::string* fieldName = nullptr;
+        std::string_view fieldName;
     };
     struct PendingRef {
-        const std::string* path;
-        const std::string* component;
+        std::string path;
+        std::string component; // "" for any
         std::function<bool(SceneObject&, const std::string&)> bind;
         std::string expected;
         FieldSite site;
     };
     struct Prefab {
         std::string file;
-        Json document;
+        AssetFile json;
     };
 
-    void BuildNode(const Json& node, const Scope& scope, SceneObject* parent, std::size_t index,
+    void BuildNode(JsonElement node, const Scope& scope, SceneObject* parent, std::size_t index,
                    const Layers& layers);
-    void BuildInstance(const Json& node, const Scope& scope, SceneObject* parent, std::size_t index,
+    void BuildInstance(JsonElement node, const Scope& scope, SceneObject* parent, std::size_t index,
                        const Layers& layers);
-    void ApplyPlacement(SceneObject& object, const Json& node, const Scope& scope, const Layers& layers);
-    bool ReadVector(SceneObject& object, const Json& node, const Scope& scope, const Layers& layers,
+    void ApplyPlacement(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers);
+    bool ReadVector(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers,
                     const char* key, Vector3& out);
-    void AddComponents(SceneObject& object, const Json& node, const Scope& scope, const Layers& layers);
+    void AddComponents(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers);
+    void AddComponent(SceneObject& object, JsonElement entry, std::size_t index,
+                      std::vector<std::string_view>& classesSeen, const Scope& scope, const Layers& layers);
     void ReadFields(Component& component, const ClassInfo& info, const std::vector<FieldValue>& values,
                     const SceneObject& object);
-    void BuildChildren(SceneObject& object, const Json& node, const Scope& scope, const Layers& layers);
-    const Prefab& LoadPrefab(const std::string& name, const Scope& scope, const Where& where);
+    void BuildChildren(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers);
+    const Prefab& LoadPrefab(std::string_view name, const Scope& scope, const Where& where);
     void ResolveRefs();
 
     [[noreturn]] static void Fail(const std::string& file, const Where& where, std::string field,
                                   std::string message);
     [[noreturn]] static void Fail(const FieldSite& site, std::string message);
-    static void CheckObjectShape(const Json& object, const std::string& file, const Where& where,
+    static void CheckObjectShape(JsonElement object, const std::string& file, const Where& where,
                                  bool isOverride);
-    static Picked Pick(const Json& node, const Scope& scope, const Layers& layers, std::string_view section,
+    static Picked Pick(JsonElement node, const Scope& scope, const Layers& layers, std::string_view section,
                        std::string_view key);
-    static Picked PickName(const Json& node, const Scope& scope, const Layers& layers);
+    static Picked PickName(JsonElement node, const Scope& scope, const Layers& layers);
 
     std::filesystem::path m_prefabDir;
     const AssetResolvers& m_assets;
     Scene* m_scene = nullptr;
     std::map<std::string, Prefab, std::less<>> m_prefabs;
-    std::vector<std::string> m_prefabStack; // instances being expanded, outermost first
+    std::vector<std::string_view> m_prefabStack; // instances being expanded, outermost first
     std::vector<SceneObject*> m_bases{nullptr};
     std::vector<std::size_t> m_basesToFill; // instance roots waiting for their object
     std::vector<PendingRef> m_refs;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/scene/AssetFile.h"
+#include "platform/scene/SceneBuild.h"
 
 #include <filesystem>
 
@@ -25,12 +26,12 @@ std::unique_ptr<Scene> SceneLoader::Build(std::string_view sceneName, int buildI
                  "a scene named '" + std::string(sceneName) + "', but there is no such scene file"};
         return nullptr;
     }
-    const std::optional<Json> document = ReadJsonFile(file, error);
-    if (!document)
+    AssetFile json;
+    if (!json.Read(file, error))
         return nullptr;
     auto scene = std::make_unique<Scene>(std::string(sceneName), buildIndex);
     try {
-        SceneBuild(std::filesystem::path(m_assetDir) / "prefabs", m_assets).Run(file, *document, *scene);
+        SceneBuild(std::filesystem::path(m_assetDir) / "prefabs", m_assets).Run(file, json.Root(), *scene);
     } catch (const SceneBuild::Failure& failure) {
         error = failure.Error();
         return nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "platform/scene/SceneBuild.h"
 #include "platform/scene/SceneLoadError.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@
 namespace bg {
 
 class Scene;
+
+/// Finds a shared asset by name; null when there is none of that name.
+using AssetResolver = std::function<std::shared_ptr<void>(const std::string& name)>;
+using AssetResolvers = std::map<std::string, AssetResolver, std::less<>>;
 
 /// Builds scenes from the JSON files under an asset folder (scenes/<name>.json, prefabs/<name>.json;
 /// format in docs/scene-format.md). Building is all or nothing and runs no hooks.

@@ -18,11 +18,12 @@ SceneManager* s_current = nullptr;
 
 // Scene names in build order from build.json: {"scenes": ["Startup", "MM", ...]}.
 std::optional<std::vector<std::string>> ReadBuildList(const std::string& file, SceneLoadError& error) {
-    const std::optional<Json> document = ReadJsonFile(file, error);
-    if (!document)
+    AssetFile json;
+    if (!json.Read(file, error))
         return std::nullopt;
-    const auto scenes = document->is_object() ? document->find("scenes") : document->end();
-    if (scenes == document->end() || !scenes->is_array() ||
+    const Json document = ToJson(json.Root());
+    const auto scenes = document.is_object() ? document.find("scenes") : document.end();
+    if (scenes == document.end() || !scenes->is_array() ||
         !std::all_of(scenes->begin(), scenes->end(), [](const Json& n) { return n.is_string(); })) {
         error = {file, "", "scenes", "a build list {\"scenes\": [\"Startup\", ...]}"};
         return std::nullopt;

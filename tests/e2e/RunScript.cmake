@@ -1,12 +1,13 @@
 # Runs one end-to-end script: busgame --headless --prefs <fresh file> --script SCRIPT [args],
 # from the repository root; fails unless busgame exits 0.
-file(REMOVE ${PREFS} ${PREFS}-wal ${PREFS}-shm)
+file(REMOVE ${PREFS} ${PREFS}-wal ${PREFS}-shm ${PREFS}.consent.json ${PREFS}.analytics.jsonl)
 file(STRINGS ${SCRIPT} first_line LIMIT_COUNT 1)
 set(extra_args "")
 if(first_line MATCHES "^# args:(.*)$")
     separate_arguments(extra_args UNIX_COMMAND "${CMAKE_MATCH_1}")
 endif()
-execute_process(COMMAND ${BUSGAME} --headless --prefs ${PREFS} --script ${SCRIPT} ${extra_args}
+execute_process(COMMAND ${BUSGAME} --headless --prefs ${PREFS} --analytics ${PREFS}.analytics.jsonl
+                        --script ${SCRIPT} ${extra_args}
                 RESULT_VARIABLE exit_code)
 if(NOT exit_code EQUAL 0)
     message(FATAL_ERROR "busgame exited with ${exit_code}")

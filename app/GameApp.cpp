@@ -14,10 +14,13 @@
 #include "platform/core/Registry.h"
 #include "platform/device/Device.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsClasses.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiClasses.h"
+#include "platform/vehicle/VehicleClasses.h"
 
 #include <algorithm>
 #include <chrono>
@@ -64,6 +67,8 @@ std::optional<int> GameApp::Start() {
     RegisterUiClasses(registry);
     RegisterAudioClasses(registry);
     RegisterAnimClasses(registry);
+    RegisterPhysicsClasses(registry);
+    RegisterVehicleClasses(registry);
     RegisterAdsClasses(registry);
     RegisterMenuClasses(registry);
     if (const std::optional<int> failed = ApplyMenuChoices())
@@ -75,6 +80,7 @@ std::optional<int> GameApp::Start() {
     sdk.consentPath = ConsentService::PathBeside(m_options.prefsPath);
     sdk.analyticsPath = m_options.analyticsPath.empty() ? AnalyticsService::DefaultPath() : m_options.analyticsPath;
     m_engine->AddSystem(std::make_unique<SdkSystem>(std::move(sdk)));
+    m_engine->AddSystem(std::make_unique<PhysicsSystem>());
     // Audio before scenes: a sound started while a scene loads keeps its first frame.
     m_engine->AddSystem(std::make_unique<AudioSystem>(m_options.headless ? AudioOutput::Silent : AudioOutput::Device));
     SceneManager& scenes = m_engine->AddSystem(std::make_unique<SceneManager>(*m_engine, BUSGAME_ASSET_DIR));

@@ -7,9 +7,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/device/Device.h"
+#include "platform/input/Input.h"
 #include "platform/sdk/SdkConsole.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/vehicle/Autopilot.h"
 
 #include <fstream>
 #include <utility>
@@ -71,6 +73,40 @@ void SdkCommand(Console&, const ScriptArgs& args) {
     std::string error;
     if (!Run(Words(args), error))
         throw ScriptFailure::Expectation(error);
+}
+
+void KeyCommand(Console&, const ScriptArgs& args) {
+    const std::size_t action = args.Choice(0, {"down", "up", "tap"});
+    const std::optional<Key> key = ParseKey(args[1].text);
+    if (!key)
+        throw ScriptFailure::BadInput(args[1].column, "unknown key '" + args[1].text + "'");
+    // A tap is down and up before the next frame: that frame sees both edges.
+    Input::SetKey(*key, action != 1);
+    if (action == 2)
+        Input::SetKey(*key, false);
+}
+
+void CheckKey(const ScriptArgs& args) {
+    args.Choice(0, {"down", "up", "tap"});
+    if (!ParseKey(args[1].text))
+        throw ScriptFailure::BadInput(args[1].column, "unknown key '" + args[1].text + "'");
+}
+
+void TiltCommand(Console&, const ScriptArgs& args) {
+    Input::SetAcceleration({args.Number(0), args.Number(1), args.Number(2)});
+}
+
+void AutopilotCommand(Console& console, const ScriptArgs& args) {
+    const bool on = args.Choice(0, {"off", "on"}) == 1;
+    Autopilot* pilot = nullptr;
+    console.GetEngine().ActiveScene().Visit([&](SceneObject& o) {
+        if (auto* a = o.GetComponent<Autopilot>(); a && o.ActiveInHierarchy())
+            pilot = a;
+        return pilot == nullptr;
+    });
+    if (!pilot)
+        throw ScriptFailure::Expectation("no active vehicle with an autopilot in the scene");
+    pilot->SetEnabled(on);
 }
 
 void CheckAdsWord(const ScriptArgs& args) {
@@ -250,10 +286,14 @@ const std::vector<ScriptEntry<CommandRun>>& ScriptCommands() {
         {"screenshot", "screenshot FILE", 1, 1,
          [](Console& c, const ScriptArgs&) { c.Note("screenshot: not available yet"); }},
         {"quit", "quit", 0, 0, [](Console& c, const ScriptArgs&) { c.End(kExitOk); }},
-        {"key", "key down|up|tap NAME", 2, 2, nullptr},
-        {"tilt", "tilt X Y Z", 0, kAnyCount, nullptr},
-        {"physics", "physics ...", 0, kAnyCount, nullptr},
-        {"autopilot", "autopilot ...", 0, kAnyCount, nullptr},
+        {"key", "key down|up|tap NAME", 2, 2, KeyCommand, CheckKey},
+        {"tilt", "tilt X Y Z", 3, 3, TiltCommand,
+         [](const ScriptArgs& a) {
+             for (std::size_t i = 0; i < 3; ++i)
+                 a.Number(i);
+         }},
+        {"autopilot", "autopilot on|off", 1, 1, AutopilotCommand,
+         [](const ScriptArgs& a) { a.Choice(0, {"off", "on"}); }},
         {"ads", "ads fill|latency|jitter|fail|close-after VALUE | close | click | reward | paid CURRENCY VALUE", 1, 3,
          SdkCommand<RunAdsCommand>, CheckAdsWord},
         {"consent", "consent accept|decline | consent status STATE", 1, 2, SdkCommand<RunConsentCommand>,

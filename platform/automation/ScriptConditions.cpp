@@ -77,6 +77,17 @@ ConditionResult TimeScaleIs(Console&, const ScriptArgs& args) {
     return {std::abs(scale - args.Number(0)) <= kTimeScaleTolerance, "time scale is " + JsonText(scale)};
 }
 
+ConditionResult Near(Console& console, const ScriptArgs& args) {
+    const PathTarget target = console.Paths().ResolveObject(args[0]);
+    if (!target.Found())
+        return {false, target.missing};
+    const Vector3 point(args.Number(1), args.Number(2), args.Number(3));
+    const Vector3 at = target.object->GetTransform().Position();
+    const float distance = glm::length(at - point);
+    return {distance <= args.Number(4), fmt::format("it is at ({:.2f}, {:.2f}, {:.2f}), {:.2f} away", at.x, at.y,
+                                                    at.z, distance)};
+}
+
 ConditionResult LogHas(Console& console, const ScriptArgs& args) {
     return {Log::Contains(args[0].text, console.LogStart()),
             "no log line " + Quoted(args[0].text) + " since the script started"};
@@ -110,7 +121,11 @@ const std::vector<ScriptEntry<ConditionCheck>>& ScriptConditions() {
         {"ad", "ad showing KIND | ad none | ad loaded KIND | ad banners COUNT", 1, 2, SdkCondition<CheckAdCondition>},
         {"consent", "consent dialog | consent status STATE", 1, 2, SdkCondition<CheckConsentCondition>},
         {"analytics", "analytics \"EVENT NAME\"", 1, 1, SdkCondition<CheckAnalyticsCondition>},
-        {"near", "near PATH PATH DISTANCE", 3, 3, nullptr},
+        {"near", "near PATH X Y Z RADIUS", 5, 5, Near,
+         [](const ScriptArgs& a) {
+             for (std::size_t i = 1; i < 5; ++i)
+                 a.Number(i);
+         }},
     };
     return kConditions;
 }

@@ -1,37 +1,28 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
-#include "platform/core/SceneObject.h"
+#include "platform/ui/ButtonBinding.h"
+#include "platform/ui/Image.h"
 
-#include <string>
 #include <vector>
 
 namespace bg {
 
-/// One call a button makes: a registered operation of a component on `target`.
-struct ButtonBinding {
-    Ref<SceneObject> target;
-    std::string component; ///< registered class name of the component on `target`
-    std::string operation; ///< registered operation of that class
-    std::string argument;  ///< the selection string, for operations that take one
-
-    static void Describe(RecordBuilder<ButtonBinding>& r) {
-        r.Field("target", &ButtonBinding::target)
-            .Field("component", &ButtonBinding::component)
-            .Field("operation", &ButtonBinding::operation)
-            .Field("argument", &ButtonBinding::argument);
-    }
-};
-
-/// A pressable UI control. Fires only while interactable, enabled and on an active object.
+/// A pressable UI control. Fires only while interactable, enabled and on an active object. Its
+/// target image (the Image on the same object when none is set) is tinted by its state.
 class Button : public Component {
 public:
     bool interactable = true;
     std::vector<ButtonBinding> onClick;
     std::vector<ButtonBinding> onPress;
     std::vector<ButtonBinding> onRelease;
+    Ref<Image> targetGraphic;
+    Color normalColor{1, 1, 1, 1};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
     /// True when a press or release would fire now.
     bool CanFire() const;
@@ -39,19 +30,29 @@ public:
     void Press();
     /// The pointer came up: runs onRelease, and onClick when the press began on this button.
     void Release();
+    /// The pointer came up away from the button: runs onRelease only.
+    void ReleaseOutside();
     /// Press then release.
     void Click();
     bool IsPressed() const { return m_pressed; }
+
+    /// The tint for the current state (disabled, pressed or normal).
+    Color CurrentTint() const;
+    /// The image the tint applies to.
+    Image* Graphic() const;
 
     static void Describe(ClassBuilder<Button>& c) {
         c.Field("interactable", &Button::interactable)
             .Field("onClick", &Button::onClick)
             .Field("onPress", &Button::onPress)
-            .Field("onRelease", &Button::onRelease);
+            .Field("onRelease", &Button::onRelease)
+            .Field("targetGraphic", &Button::targetGraphic)
+            .Field("normalColor", &Button::normalColor)
+            .Field("pressedColor", &Button::pressedColor)
+            .Field("disabledColor", &Button::disabledColor);
     }
 
 private:
-    void Fire(const std::vector<ButtonBinding>& bindings);
     bool m_pressed = false;
 };
 

@@ -2,6 +2,6 @@
 
 namespace bg {
 class Registry;
-/// Registers the UI components (Text, Image, Button, Slider, InputField).
+/// Registers the UI components (Canvas, UiRect, Text, Image, Button, Slider, InputField).
 void RegisterUiClasses(Registry& registry);
 } // namespace bg

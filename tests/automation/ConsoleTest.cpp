@@ -214,9 +214,9 @@ TEST_F(ConsoleTest, BadLinesStopTheScriptBeforeAnyFrameWithLineAndColumn) {
         {"device network maybe", "script:1: column 16: expected off or on, got 'maybe'"},
         {"device warp", "script:1: column 8: unknown device command 'warp'"},
         {"text Canvas/Title \"x", "script:1: column 19: unterminated string"},
-        {"key tap Space", "script:1: column 1: key: not available yet"},
-        {"frames 1\nautopilot on", "script:2: column 1: autopilot: not available yet"},
-        {"expect near Bus Stop 3", "script:1: column 8: near: not available yet"},
+        {"key tap Spaceship", "script:1: column 9: unknown key 'Spaceship'"},
+        {"frames 1\nautopilot maybe", "script:2: column 11: expected off or on, got 'maybe'"},
+        {"expect near Bus 1 2 3", "script:1: column 22: missing argument; usage: near PATH X Y Z RADIUS"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

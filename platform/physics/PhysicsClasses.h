@@ -1,0 +1,7 @@
+#pragma once
+
+namespace bg {
+class Registry;
+/// Registers RigidBody, BoxCollider, SphereCollider, CapsuleCollider and MeshCollider.
+void RegisterPhysicsClasses(Registry& registry);
+} // namespace bg

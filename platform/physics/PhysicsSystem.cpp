@@ -1,0 +1,148 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/detail/Bullet.h"
+#include "platform/physics/detail/PairTracker.h"
+#include "platform/physics/detail/PhysicsWorld.h"
+#include "platform/physics/detail/RayCast.h"
+
+#include <chrono>
+
+namespace bg {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+template <typename T> void CollectLive(const Scene& scene, std::vector<T*>& out) {
+    scene.Visit([&](SceneObject& object) {
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i)
+            if (auto* t = dynamic_cast<T*>(&object.ComponentAt(i)); t && t->IsLive())
+                out.push_back(t);
+        return true;
+    });
+}
+
+} // namespace
+
+PhysicsSystem::PhysicsSystem()
+    : m_world(std::make_unique<detail::PhysicsWorld>()), m_pairs(std::make_unique<detail::PairTracker>()),
+      m_previous(s_current) {
+    s_current = this;
+    AdoptLiveComponents();
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    m_world.reset();
+    s_current = m_previous;
+}
+
+void PhysicsSystem::AdoptLiveComponents() {
+    Engine* engine = Engine::Current();
+    if (!engine)
+        return;
+    for (const Scene* scene : {&engine->ActiveScene(), &engine->KeptScene()}) {
+        // Bodies first, so that each collider finds the body it belongs to.
+        std::vector<RigidBody*> bodies;
+        CollectLive(*scene, bodies);
+        for (RigidBody* body : bodies)
+            Join(*body);
+        std::vector<Collider*> colliders;
+        CollectLive(*scene, colliders);
+        for (Collider* collider : colliders)
+            Join(*collider);
+    }
+}
+
+void PhysicsSystem::FixedStep(float fixedDelta) {
+    const auto start = Clock::now();
+    m_world->Sync(fixedDelta);
+    m_pairs->NoteIdlePairs();
+    const auto synced = Clock::now();
+    m_world->Step(fixedDelta);
+    const auto stepped = Clock::now();
+    const std::vector<detail::PairEvent> events = m_pairs->Diff(*m_world->Bullet().getDispatcher());
+    const auto diffed = Clock::now();
+    m_world->WriteBack();
+    m_world->RestMoved();
+    const auto written = Clock::now();
+    m_profile = {Seconds(synced - start) + Seconds(written - diffed), Seconds(stepped - synced),
+                 Seconds(diffed - stepped)};
+    m_pairs->Dispatch(events, *m_world);
+}
+
+std::optional<RaycastHit> PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, const RaycastFilter& filter) {
+    const float length = glm::length(direction);
+    if (length <= 0 || maxDistance <= 0)
+        return std::nullopt;
+    const btVector3 from = detail::ToBt(origin);
+    const btVector3 to = detail::ToBt(origin + direction * (maxDistance / length));
+    const int mask =
+        filter.hitTriggers ? detail::group::kSolid | detail::group::kTrigger : detail::group::kSolid;
+    const detail::WorldObject* ignore =
+        filter.ignore ? detail::PhysicsWorld::ProxyOf(*filter.ignore) : nullptr;
+    m_world->Flush();
+    const detail::RayHit found = detail::CastRay(m_world->Bullet(), from, to, mask, ignore);
+    if (!found.object)
+        return std::nullopt;
+    const detail::ColliderProxy* proxy = detail::WorldObjectOf(*found.object).ColliderAt(found.part);
+    if (!proxy)
+        return std::nullopt;
+    RaycastHit hit;
+    hit.collider = proxy->collider;
+    hit.body = proxy->collider->AttachedBody();
+    hit.point = detail::FromBt(found.point);
+    hit.normal = detail::FromBt(found.normal);
+    hit.distance = found.fraction * maxDistance;
+    return hit;
+}
+
+Vector3 PhysicsSystem::Gravity() const {
+    return detail::FromBt(m_world->Gravity());
+}
+
+void PhysicsSystem::SetGravity(const Vector3& gravity) {
+    m_world->SetGravity(detail::ToBt(gravity));
+}
+
+void PhysicsSystem::Join(Collider& collider) {
+    m_world->AddCollider(collider);
+}
+
+void PhysicsSystem::Leave(Collider& collider) {
+    const std::vector<detail::PairEvent> exits = m_pairs->Forget(*collider.m_proxy);
+    m_world->RemoveCollider(*collider.m_proxy);
+    m_pairs->Send(exits);
+}
+
+void PhysicsSystem::Rebuild(Collider& collider) {
+    if (collider.m_proxy->pending)
+        return;
+    if (collider.m_proxy->trigger == collider.isTrigger) {
+        m_world->RebuildCollider(*collider.m_proxy);
+        return;
+    }
+    // Turning into a trigger or out of one changes every pair it has: leave and join again.
+    Leave(collider);
+    Join(collider);
+}
+
+void PhysicsSystem::Join(RigidBody& body) {
+    m_world->AddBody(body);
+}
+
+void PhysicsSystem::Leave(RigidBody& body) {
+    m_world->RemoveBody(*body.m_proxy);
+}
+
+void PhysicsSystem::ApplyKinematic(RigidBody& body) {
+    m_world->SetKinematic(*body.m_proxy, body.isKinematic);
+}
+
+} // namespace bg

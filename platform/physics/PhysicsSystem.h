@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Math.h"
+#include "platform/physics/RaycastHit.h"
+
+#include <memory>
+#include <optional>
+
+namespace bg {
+
+class Collider;
+class RigidBody;
+namespace detail {
+class PhysicsWorld;
+class PairTracker;
+} // namespace detail
+
+/// Where the last fixed step spent its time, in seconds.
+struct PhysicsStepProfile {
+    /// Following Transforms and field changes before the step, writing placements back after it.
+    double sync = 0;
+    /// Bullet's own step.
+    double bullet = 0;
+    /// Finding trigger and contact changes in the manifolds (not the game's handlers).
+    double events = 0;
+};
+
+/// Owns the physics world. Each fixed step (after every OnPhysicsStep) it follows moved Transforms,
+/// steps the world by exactly the fixed delta, writes dynamic bodies back to their Transforms, then
+/// sends trigger and contact events, sorted by collider pair, to the live behaviours concerned.
+/// Colliders and bodies join the system of the running engine when they become enabled.
+class PhysicsSystem final : public EngineSystem {
+public:
+    /// Adopts the colliders and bodies already live in the running engine's scenes.
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+    /// The most recently created system still alive, or null.
+    static PhysicsSystem* Current() { return s_current; }
+
+    void FixedStep(float fixedDelta) override;
+
+    /// Nearest collider hit within `maxDistance` along `direction` (any length but zero) from `origin`, in
+    /// the world as the last fixed step left it (a collider moved by code since is met where it was).
+    std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                      const RaycastFilter& filter = {});
+
+    Vector3 Gravity() const;
+    /// Applies to every body from the next step.
+    void SetGravity(const Vector3& gravity);
+
+    const PhysicsStepProfile& LastStepProfile() const { return m_profile; }
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+
+    void Join(Collider& collider);
+    void Leave(Collider& collider);
+    void Rebuild(Collider& collider);
+    void Join(RigidBody& body);
+    void Leave(RigidBody& body);
+    void ApplyKinematic(RigidBody& body);
+    void AdoptLiveComponents();
+
+    std::unique_ptr<detail::PhysicsWorld> m_world;
+    std::unique_ptr<detail::PairTracker> m_pairs;
+    PhysicsStepProfile m_profile;
+    PhysicsSystem* m_previous;
+    static inline PhysicsSystem* s_current = nullptr;
+};
+
+} // namespace bg

@@ -1,0 +1,97 @@
+#include "platform/physics/detail/RayCast.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
+
+namespace bg::detail {
+namespace {
+
+/// Bullet's own test for shapes other than boxes, keeping the compound part it hit.
+class ClosestPart final : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    ClosestPart(const btVector3& from, const btVector3& to, btScalar within)
+        : ClosestRayResultCallback(from, to) {
+        m_closestHitFraction = within;
+        // The default sub-simplex cast misses faces by several millimetres.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        if (result.m_hitFraction <= m_closestHitFraction)
+            part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    int part = -1;
+};
+
+class Segment final : public btBroadphaseRayCallback {
+public:
+    Segment(const btVector3& from, const btVector3& to, int mask, const WorldObject* ignore)
+        : m_from(from), m_to(to), m_mask(mask), m_ignore(ignore) {
+        const btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!(proxy->m_collisionFilterGroup & m_mask))
+            return true;
+        const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (m_ignore && WorldObjectOf(object).carrier == m_ignore)
+            return true;
+        Test(object, *object.getCollisionShape(), object.getWorldTransform(), -1);
+        return true;
+    }
+
+    RayHit hit;
+
+private:
+    void Test(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose,
+              int part) {
+        if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            TestBox(object, static_cast<const btBoxShape&>(shape), pose, part);
+        } else if (shape.isCompound()) {
+            const auto& compound = static_cast<const btCompoundShape&>(shape);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                Test(object, *compound.getChildShape(i), pose * compound.getChildTransform(i),
+                     part < 0 ? i : part);
+        } else {
+            ClosestPart result(m_from, m_to, hit.fraction);
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), m_from),
+                                            btTransform(btQuaternion::getIdentity(), m_to),
+                                            const_cast<btCollisionObject*>(&object), &shape, pose, result);
+            if (result.hasHit() && result.m_closestHitFraction < hit.fraction)
+                hit = {&object, part < 0 ? result.part : part, result.m_hitPointWorld,
+                       result.m_hitNormalWorld.normalized(), result.m_closestHitFraction};
+        }
+    }
+
+    void TestBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& pose, int part) {
+        const btTransform toBox = pose.inverse();
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        btScalar fraction = hit.fraction;
+        btVector3 normal(0, 0, 0);
+        // Bullet's normal points into the box; a zero one means the segment starts inside.
+        if (btRayAabb(toBox * m_from, toBox * m_to, -half, half, fraction, normal) && !normal.isZero() &&
+            fraction < hit.fraction)
+            hit = {&object, part, m_from.lerp(m_to, fraction), pose.getBasis() * -normal, fraction};
+    }
+
+    btVector3 m_from;
+    btVector3 m_to;
+    int m_mask;
+    const WorldObject* m_ignore;
+};
+
+} // namespace
+
+RayHit CastRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to, int mask,
+               const WorldObject* ignore) {
+    Segment segment(from, to, mask, ignore);
+    const_cast<btCollisionWorld&>(world).getBroadphase()->rayTest(from, to, segment);
+    return segment.hit;
+}
+
+} // namespace bg::detail

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/physics/detail/WorldObject.h"
+
+#include <btBulletCollisionCommon.h>
+
+namespace bg::detail {
+
+/// The closest object a segment meets.
+struct RayHit {
+    const btCollisionObject* object = nullptr;
+    /// Compound child index of the part hit, or -1.
+    int part = -1;
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 0, 0};
+    /// Along the segment, 0 at `from` and 1 at `to`.
+    btScalar fraction = 1;
+};
+
+/// Closest hit between `from` and `to` among objects of the groups in `mask`, skipping everything
+/// `ignore` carries; a segment starting inside a box does not hit it. Boxes are hit exactly: Bullet's
+/// convex cast misses a good share of rays on boxes a kilometre long (a level's ground slab).
+RayHit CastRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to, int mask,
+               const WorldObject* ignore);
+
+} // namespace bg::detail

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Registry.h"
+#include "platform/render/Material.h"
+
+#include <memory>
+
+namespace bg {
+
+/// A scene's sky, ambient light and fog; the first live one (active scene first) applies. Ambient
+/// light blends from `ambientGround` on downward faces to `ambientSky` on upward ones.
+class Environment : public Component {
+public:
+    std::shared_ptr<Material> skyMaterial; ///< a Sky material; null: the fog colour
+    Color ambientSky{0.60f, 0.68f, 0.78f, 1};
+    Color ambientGround{0.38f, 0.35f, 0.32f, 1};
+    bool fog = true;
+    Color fogColor{0.80f, 0.86f, 0.90f, 1};
+    float fogStart = 80;
+    float fogEnd = 400;
+
+    static void Describe(ClassBuilder<Environment>& c) {
+        c.Field("skyMaterial", &Environment::skyMaterial)
+            .Field("ambientSky", &Environment::ambientSky)
+            .Field("ambientGround", &Environment::ambientGround)
+            .Field("fog", &Environment::fog)
+            .Field("fogColor", &Environment::fogColor)
+            .Field("fogStart", &Environment::fogStart)
+            .Field("fogEnd", &Environment::fogEnd);
+    }
+};
+
+} // namespace bg

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "platform/core/Math.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bg {
+
+struct MeshData;
+
+/// A UI vertex: position in pixels (origin bottom-left), texture coordinate, colour.
+struct UiVertex {
+    Vector2 position;
+    Vector2 uv;
+    std::uint8_t color[4];
+};
+
+/// One particle as drawn: centre and size, velocity (for streaks) and stretch, colour.
+struct ParticleInstance {
+    Vector4 positionSize;
+    Vector4 velocityStretch;
+    std::uint8_t color[4];
+};
+
+enum class BlendMode { Off, Alpha, Additive };
+
+/// The thin layer over OpenGL 3.3 core / OpenGL ES 3.0 that the renderer draws through. It holds
+/// the entry points of the context that was current when it was made; use it only while that
+/// context is current. Handles are GL object names; 0 is "none".
+class GlDevice {
+public:
+    using ProcLoader = void* (*)(const char* name);
+
+    /// Loads the entry points through `loader`. Null, with `error` set, when an entry point is
+    /// missing or the context is older than GL 3.3 / ES 3.0.
+    static std::unique_ptr<GlDevice> Create(ProcLoader loader, std::string& error);
+    ~GlDevice();
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    bool IsEs() const { return m_es; }
+    /// "renderer | version" as the driver reports them.
+    const std::string& Description() const { return m_description; }
+
+    // Programs -----------------------------------------------------------------------------------
+    /// Compiles and links; 0 with the compiler's log in `log` on failure.
+    unsigned CreateProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& log);
+    void DeleteProgram(unsigned program);
+    void UseProgram(unsigned program);
+    int UniformLocation(unsigned program, const char* name) const;
+    void SetInt(int location, int value);
+    void SetFloat(int location, float value);
+    void SetVec2(int location, Vector2 value);
+    void SetVec3(int location, Vector3 value);
+    void SetVec4(int location, Vector4 value);
+    void SetMat4(int location, const Matrix4& value);
+    void SetVec4Array(int location, const Vector4* values, int count);
+
+    // Geometry -----------------------------------------------------------------------------------
+    struct Geometry {
+        unsigned vertexArray = 0;
+        unsigned vertexBuffer = 0;
+        unsigned indexBuffer = 0;
+        int indexCount = 0;
+    };
+    /// A static mesh whose instances take their model matrices from an instance buffer.
+    Geometry CreateMesh(const MeshData& mesh);
+    /// The unit quad particles are drawn with.
+    Geometry CreateParticleQuad();
+    /// Streaming UI geometry, refilled with UploadUi.
+    Geometry CreateUiGeometry();
+    void UploadUi(Geometry& geometry, const std::vector<UiVertex>& vertices, const std::vector<std::uint32_t>& indices);
+    void DeleteGeometry(Geometry& geometry);
+
+    unsigned CreateBuffer();
+    void DeleteBuffer(unsigned buffer);
+    /// Replaces the whole contents of a streaming buffer.
+    void Upload(unsigned buffer, const void* data, std::size_t bytes);
+
+    /// Draws `count` instances of a mesh with matrices at `offset` bytes into `instances`.
+    void DrawMeshInstances(const Geometry& mesh, unsigned instances, std::size_t offset, int count);
+    /// Draws `count` particles whose ParticleInstance records start at `offset` bytes.
+    void DrawParticles(const Geometry& quad, unsigned instances, std::size_t offset, int count);
+    void DrawUi(const Geometry& ui, int firstIndex, int indexCount);
+    /// Triangles whose vertex positions the shader makes from gl_VertexID.
+    void DrawProcedural(int vertexCount);
+
+    // Textures -----------------------------------------------------------------------------------
+    struct TextureDesc {
+        int width = 0;
+        int height = 0;
+        bool singleChannel = false; ///< R8 instead of RGBA8
+        bool linear = true;
+        bool repeat = true;
+        bool mipmaps = true;
+    };
+    unsigned CreateTexture(const TextureDesc& desc, const std::uint8_t* pixels);
+    void UpdateTexture(unsigned texture, const TextureDesc& desc, const std::uint8_t* pixels);
+    void BindTexture(int unit, unsigned texture);
+    void DeleteTexture(unsigned texture);
+
+    // Render targets -----------------------------------------------------------------------------
+    struct Target {
+        unsigned framebuffer = 0;
+        unsigned colour = 0;
+        unsigned depth = 0;
+        int width = 0;
+        int height = 0;
+    };
+    /// An offscreen colour + depth target; false when the driver refuses the combination.
+    bool CreateTarget(int width, int height, Target& out);
+    void DeleteTarget(Target& target);
+    /// Draws into `framebuffer` (0: the window).
+    void BindFramebuffer(unsigned framebuffer);
+    /// Reads the bound framebuffer's colour, rows bottom-up, 4 bytes per pixel.
+    void ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba);
+
+    // State --------------------------------------------------------------------------------------
+    void Viewport(int x, int y, int width, int height);
+    /// Clears colour (when given) and depth (when asked) inside the scissor rect.
+    void Clear(const Color* colour, bool depth);
+    void SetScissor(bool enabled, int x = 0, int y = 0, int width = 0, int height = 0);
+    void SetDepth(bool test, bool write);
+    void SetBlend(BlendMode mode);
+    void SetCulling(bool enabled);
+    /// Waits until every command so far has finished (for timing).
+    void Finish();
+
+    struct Api;
+
+private:
+    GlDevice();
+    std::unique_ptr<Api> m_gl;
+    bool m_es = false;
+    std::string m_description;
+    unsigned m_emptyArray = 0;
+};
+
+} // namespace bg

@@ -1,0 +1,22 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/render/Materials.h"
+
+namespace bg {
+
+Material& MeshRenderer::InstanceMaterial() {
+    // A field reassigned since the last call (or copied from another renderer's instance by
+    // Instantiate) gets a fresh copy of what it now holds.
+    if (!HasInstanceMaterial()) {
+        std::shared_ptr<Material> source = material ? material : Materials::Find("Default");
+        m_instance = source ? source->Clone(source->Name() + " (Instance)") : std::make_shared<Material>("(Instance)");
+        material = m_instance;
+    }
+    return *m_instance;
+}
+
+std::shared_ptr<Material> MeshRenderer::DrawMaterial() const {
+    return material ? material : Materials::Find("Default");
+}
+
+} // namespace bg

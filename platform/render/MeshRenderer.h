@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshKind.h"
+
+#include <memory>
+
+namespace bg {
+
+/// Draws one procedural mesh (see MeshKind) with a material at its object's placement. Renderers
+/// with equal mesh parameters and the same material are drawn together in one instanced call.
+class MeshRenderer : public Component {
+public:
+    MeshKind mesh = MeshKind::Box;
+    Vector3 size{1};
+    Vector3 center{0};
+    float bend = 0;
+    int segments = 0;
+    int variant = 0;
+    /// The shared material (null: the "Default" material).
+    std::shared_ptr<Material> material;
+
+    /// This renderer's own copy of its material, made on the first call (from the shared one)
+    /// and kept from then on: changes to it (a scrolling texture offset, a colour) touch no
+    /// other renderer, and the shared material stays as it was.
+    Material& InstanceMaterial();
+    bool HasInstanceMaterial() const { return m_instance && material == m_instance; }
+    /// The material drawn with: the instance once made, else the shared one.
+    std::shared_ptr<Material> DrawMaterial() const;
+    MeshParams Params() const { return {mesh, size, center, bend, segments, variant}; }
+
+    static void Describe(ClassBuilder<MeshRenderer>& c) {
+        c.Field("mesh", &MeshRenderer::mesh)
+            .Field("size", &MeshRenderer::size)
+            .Field("center", &MeshRenderer::center)
+            .Field("bend", &MeshRenderer::bend)
+            .Field("segments", &MeshRenderer::segments)
+            .Field("variant", &MeshRenderer::variant)
+            .Field("material", &MeshRenderer::material);
+    }
+
+private:
+    std::shared_ptr<Material> m_instance;
+};
+
+} // namespace bg

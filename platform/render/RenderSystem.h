@@ -1,0 +1,92 @@
+#pragma once
+// The presentation system: window, renderer, screenshots. How app/ wires it:
+//
+//   // windowed
+//   std::string error;
+//   auto render = RenderSystem::CreateWindowed(engine, WindowOptions{"busgame", 1280, 720}, error);
+//   if (!render) { Log::Error("{}", error); return 1; }      // or fall back to headless
+//   render->SetEventHandler([&](const WindowEvent& e) {
+//       if (e.type == WindowEventType::Quit) quit = true;
+//       if (e.type == WindowEventType::FocusLost) engine.SetForeground(false);
+//       if (e.type == WindowEventType::FocusGained) engine.SetForeground(true);
+//   });
+//   RenderSystem& rs = engine.AddSystem(std::move(render));
+//   // headless (no window, no GL until a screenshot is asked for)
+//   RenderSystem& rs = engine.AddSystem(RenderSystem::CreateHeadless(engine, 1280, 720));
+//
+// Add it after the input systems and before the scene manager (it draws in Render(), step 7) and
+// add a UiLayer (platform/ui) before it: pointer and text events reach the UI first, then the
+// handler, which sees `takenByUi` on pointers the UI used. Register the classes with
+// RegisterRenderClasses (RenderClasses.h) and give the scene loader the asset resolvers with
+// InstallRenderAssets(loader) (RenderAssets.h). Screenshot(path) works in both modes; --bench-frames
+// N calls RunRenderBench (RenderBench.h).
+
+#include "platform/core/EngineSystem.h"
+#include "platform/render/Window.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace bg {
+
+class Engine;
+
+class RenderSystem : public EngineSystem {
+public:
+    /// Opens a window with a GL renderer; null with `error` set when SDL or GL 3.3 is unavailable.
+    static std::unique_ptr<RenderSystem> CreateWindowed(Engine& engine, const WindowOptions& options,
+                                                        std::string& error);
+    /// No window and no GL: frames draw nothing; the UI lays out on a `width` x `height` screen
+    /// and screenshots have that size.
+    static std::unique_ptr<RenderSystem> CreateHeadless(Engine& engine, int width = 1280, int height = 720);
+    ~RenderSystem() override;
+
+    /// Windowed: reads window events (see SetEventHandler).
+    void BeginFrame() override;
+    /// Windowed (or headless with offscreen drawing): draws the active and kept scenes and presents.
+    void Render() override;
+
+    /// Called for every window event after the UI had its turn.
+    void SetEventHandler(std::function<void(const WindowEvent&)> handler);
+    bool QuitRequested() const { return m_quitRequested; }
+    bool IsWindowed() const { return m_window != nullptr; }
+    Window* GetWindow() const { return m_window.get(); }
+
+    /// Draws the current scenes and writes them as a PNG. Headless runs make an offscreen EGL
+    /// context on the first call. False, with LastError() set (and logged as a warning), when
+    /// there is no way to draw or the file cannot be written.
+    bool Screenshot(const std::string& path);
+    const std::string& LastError() const { return m_error; }
+
+    /// Headless: draw every frame into an offscreen target (benchmarks); false with LastError()
+    /// when no offscreen context can be made.
+    bool SetOffscreenDrawing(bool enabled);
+    /// Blocks until the GPU finished the frame (timing).
+    void WaitForGpu();
+    /// "renderer | version" of the GL in use, or "" before any drawing.
+    std::string GpuDescription() const;
+    /// Draw calls of the last drawn frame.
+    int LastDrawCalls() const;
+
+private:
+    explicit RenderSystem(Engine& engine);
+    struct Gpu;
+    Gpu* EnsureGpu();
+    void Draw(int width, int height, bool toTarget);
+    void Handle(WindowEvent& e);
+    void ApplyScreenSize();
+
+    Engine& m_engine;
+    std::unique_ptr<Window> m_window;
+    std::unique_ptr<Gpu> m_gpu;
+    std::function<void(const WindowEvent&)> m_handler;
+    int m_headlessWidth = 1280;
+    int m_headlessHeight = 720;
+    bool m_offscreenDrawing = false;
+    bool m_quitRequested = false;
+    bool m_gpuFailed = false;
+    std::string m_error;
+};
+
+} // namespace bg

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/render/GlDevice.h"
+#include "platform/render/ShaderSources.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bg {
+
+class Camera;
+class Transform;
+class Environment;
+class GpuAssets;
+class Light;
+class MeshRenderer;
+class ParticleEffect;
+class Scene;
+class UiPainter;
+
+/// Draws scenes with a GlDevice: every live camera (by depth) renders the live mesh renderers
+/// and particle effects of all the given scenes, lit by the first scene environment's sun,
+/// ambient light and fog plus the nearest spot lights; the UI goes on top.
+class Renderer {
+public:
+    explicit Renderer(GlDevice& device);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Compiles the shaders; false with `error` set (the compiler's log).
+    bool Init(std::string& error);
+    /// Draws into `framebuffer` (0: the window) of `width` x `height` pixels.
+    void DrawFrame(const std::vector<Scene*>& scenes, int width, int height, unsigned framebuffer = 0);
+
+    struct Stats {
+        int drawCalls = 0;
+        int instances = 0;
+        int culled = 0;
+    };
+    const Stats& LastStats() const { return m_stats; }
+
+private:
+    struct Program {
+        unsigned id = 0;
+        std::vector<int> uniforms;
+    };
+    struct Item;
+    struct FrameLights;
+    void Gather(const std::vector<Scene*>& scenes);
+    void DrawCamera(const Camera& camera, int width, int height, const FrameLights& lights);
+    static void SortFrontToBack(std::vector<Item*>& items);
+    void DrawMeshes(const std::vector<Item*>& items, const Matrix4& viewProjection, Vector3 eye,
+                    const FrameLights& lights, bool transparent);
+    void DrawSky(const Matrix4& viewProjection, const Transform& eye, const FrameLights& lights);
+    static Color SkyHorizon(const FrameLights& lights);
+    void DrawParticles(const Matrix4& viewProjection, const Camera& camera);
+    bool Build(Program& program, ShaderProgram which, const std::vector<const char*>& names, std::string& error);
+
+    GlDevice& m_device;
+    std::unique_ptr<GpuAssets> m_assets;
+    std::unique_ptr<UiPainter> m_ui;
+        /// Lit programs by variant: bit 0 textured, bit 1 spot lights.
+    std::array<Program, 4> m_lit;
+    Program m_sky, m_particles;
+    /// A buffer no draw of this frame uses yet: rewriting one that queued draws read makes
+    /// software drivers finish everything first.
+    unsigned StreamBuffer();
+    std::vector<unsigned> m_streamBuffers;
+    std::size_t m_nextStream = 0;
+    GlDevice::Geometry m_particleQuad;
+
+    // Gathered once per frame.
+    std::vector<Item> m_items;
+    std::vector<const Camera*> m_cameras;
+    std::vector<const Light*> m_lights;
+    std::vector<const ParticleEffect*> m_effects;
+    const Environment* m_environment = nullptr;
+    std::vector<Matrix4> m_matrices;
+    std::vector<ParticleInstance> m_particleData;
+    Stats m_stats;
+};
+
+} // namespace bg

@@ -1,0 +1,266 @@
+#include "platform/render/ShaderSources.h"
+
+namespace bg {
+namespace {
+
+// Bodies are written in the common subset of GLSL 3.30 and GLSL ES 3.00.
+
+// Faces are flat, so sun, ambient, highlight and fog are worked out per vertex (the same as per
+// pixel on a flat face, and far cheaper on software rasterisers); only the texture and the spot
+// lights, whose pools of light cross faces, are per pixel. Software rasterisers run both sides of
+// a branch, so texturing and spot lights (a loop the compiler unrolls) are compiled into
+// variants, chosen per batch.
+constexpr const char* kLitVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 a_flags;
+layout(location = 5) in vec4 a_model0;
+layout(location = 6) in vec4 a_model1;
+layout(location = 7) in vec4 a_model2;
+layout(location = 8) in vec4 a_model3;
+uniform mat4 u_viewProjection;
+uniform vec4 u_color;
+uniform vec4 u_uvTransform; // xy scale, zw offset
+uniform float u_unlit;
+uniform float u_gloss;
+uniform vec3 u_cameraPosition;
+uniform vec3 u_sunDirection; // towards the sun
+uniform vec3 u_sunColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+uniform vec4 u_fogColor;     // a: 0 without fog
+uniform vec2 u_fogRange;     // start, 1 / (end - start)
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_albedo;
+out vec3 v_lit;
+out float v_fog;
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    vec3 n = normalize(mat3(model) * a_normal);
+    v_world = world.xyz;
+    v_normal = n;
+    v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+    vec3 albedo = mix(a_color.rgb, a_color.rgb * u_color.rgb, a_flags.x);
+    v_albedo = vec4(albedo, a_color.a * u_color.a);
+    vec3 toEye = u_cameraPosition - world.xyz;
+    float dist = length(toEye);
+    // Soft light: hemispheric ambient plus a wrapped sun term and a small highlight.
+    vec3 light = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+    light += u_sunColor * max((dot(n, u_sunDirection) + 0.15) / 1.15, 0.0);
+    float h = max(dot(n, normalize(u_sunDirection + toEye / max(dist, 1e-4))), 0.0);
+    float h4 = h * h * h * h;
+    float h16 = h4 * h4 * h4 * h4;
+    vec3 specular = u_sunColor * (h16 * h16 * h16 * max(u_gloss, a_flags.z));
+    v_lit = mix(albedo * light + specular, albedo, max(a_flags.y, u_unlit));
+    v_fog = clamp((dist - u_fogRange.x) * u_fogRange.y, 0.0, 1.0) * u_fogColor.a;
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+precision highp float;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_albedo;
+in vec3 v_lit;
+in float v_fog;
+#ifdef TEXTURED
+uniform sampler2D u_mainTexture;
+#endif
+uniform vec4 u_fogColor;
+#ifdef SPOT_LIGHTS
+uniform int u_lightCount;
+uniform vec4 u_lightPosition[8];  // xyz, w: range
+uniform vec4 u_lightDirection[8]; // xyz, w: cos of the outer cone (-2 for point lights)
+uniform vec4 u_lightColor[8];     // rgb * intensity, w: cos of the inner cone
+#endif
+out vec4 o_color;
+void main() {
+    vec3 colour = v_lit;
+    float alpha = v_albedo.a;
+#ifdef TEXTURED
+    vec4 tex = texture(u_mainTexture, v_uv);
+    colour *= tex.rgb;
+    alpha *= tex.a;
+#endif
+#ifdef SPOT_LIGHTS
+    {
+        vec3 n = normalize(v_normal);
+        vec3 extra = vec3(0.0);
+        for (int i = 0; i < u_lightCount; ++i) {
+            vec3 d = u_lightPosition[i].xyz - v_world;
+            float len = length(d);
+            vec3 l = d / max(len, 1e-4);
+            float fade = clamp(1.0 - len / u_lightPosition[i].w, 0.0, 1.0);
+            float cone = smoothstep(u_lightDirection[i].w, u_lightColor[i].w, dot(-l, u_lightDirection[i].xyz));
+            extra += u_lightColor[i].rgb * (fade * fade * cone * max(dot(n, l) * 0.8 + 0.2, 0.0));
+        }
+        colour += v_albedo.rgb * extra;
+    }
+#endif
+    o_color = vec4(mix(colour, u_fogColor.rgb, v_fog), alpha);
+}
+)";
+
+// The sky covers the viewport from `u_bottom` (NDC) up: the renderer leaves out what lies below
+// the horizon, where the clear colour (the horizon's) shows.
+constexpr const char* kSkyVertex = R"(
+precision highp float;
+uniform mat4 u_inverseViewProjection;
+uniform float u_bottom;
+out vec3 v_direction;
+void main() {
+    int corner = gl_VertexID % 6;
+    vec2 p = vec2(corner == 1 || corner == 2 || corner == 4 ? 1.0 : -1.0,
+                  corner == 2 || corner == 4 || corner == 5 ? 1.0 : u_bottom);
+    vec4 far = u_inverseViewProjection * vec4(p, 1.0, 1.0);
+    vec4 near = u_inverseViewProjection * vec4(p, -1.0, 1.0);
+    v_direction = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+precision highp float;
+in vec3 v_direction;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_sunDirection;
+uniform vec3 u_sunColor;
+uniform sampler2D u_clouds;
+uniform float u_cloudAmount;
+uniform vec2 u_rotation; // cos, sin of "_Rotation"
+uniform float u_exposure;
+out vec4 o_color;
+void main() {
+    vec3 d = normalize(v_direction);
+    float up = clamp(d.y, 0.0, 1.0);
+    vec3 sky = mix(u_horizon, u_zenith, sqrt(up));
+    float s = max(dot(d, u_sunDirection), 0.0);
+    float s4 = s * s * s * s;
+    float s16 = s4 * s4 * s4 * s4;
+    sky += u_sunColor * (smoothstep(0.9986, 0.9995, s) * 1.5 + s16 * 0.2);
+    // Clouds on a flat layer overhead, turned about the vertical axis.
+    vec2 plane = d.xz / (up + 0.08);
+    vec2 turned = vec2(u_rotation.x * plane.x - u_rotation.y * plane.y, u_rotation.y * plane.x + u_rotation.x * plane.y);
+    vec4 cloud = texture(u_clouds, turned * 0.18);
+    float a = cloud.a * u_cloudAmount * smoothstep(0.0, 0.25, up);
+    sky = mix(sky, cloud.rgb * mix(u_horizon, vec3(1.0), 0.6), a);
+    o_color = vec4(sky * u_exposure, 1.0);
+}
+)";
+
+constexpr const char* kParticleVertex = R"(
+precision highp float;
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 a_positionSize;
+layout(location = 2) in vec4 a_velocityStretch;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_viewProjection;
+uniform vec3 u_cameraRight;
+uniform vec3 u_cameraUp;
+uniform vec3 u_cameraPosition;
+out vec2 v_corner;
+out vec4 v_color;
+void main() {
+    vec3 centre = a_positionSize.xyz;
+    float size = a_positionSize.w;
+    vec3 right = u_cameraRight;
+    vec3 up = u_cameraUp;
+    float stretch = a_velocityStretch.w;
+    vec3 velocity = a_velocityStretch.xyz;
+    float speed = length(velocity);
+    if (stretch > 0.0 && speed > 1e-3) {
+        // A streak along the motion, facing the camera.
+        up = velocity / speed;
+        vec3 toEye = normalize(u_cameraPosition - centre);
+        vec3 side = cross(up, toEye);
+        right = length(side) > 1e-3 ? normalize(side) : u_cameraRight;
+        up *= 1.0 + speed * stretch / max(size, 1e-3);
+    }
+    vec3 world = centre + (right * a_corner.x + up * a_corner.y) * size * 0.5;
+    v_corner = a_corner;
+    v_color = a_color;
+    gl_Position = u_viewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragment = R"(
+precision highp float;
+in vec2 v_corner;
+in vec4 v_color;
+uniform float u_round;
+out vec4 o_color;
+void main() {
+    float r = length(v_corner);
+    float streak = 1.0 - abs(v_corner.x);
+    float shape = mix(streak * (1.0 - abs(v_corner.y) * 0.5), clamp(1.0 - r, 0.0, 1.0), u_round);
+    o_color = vec4(v_color.rgb, v_color.a * shape);
+}
+)";
+
+constexpr const char* kUiVertex = R"(
+precision highp float;
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screenSize;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_position / u_screenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform float u_distanceField; // 1: the texture is a font's signed-distance atlas
+out vec4 o_color;
+void main() {
+    vec4 tex = texture(u_texture, v_uv);
+    if (u_distanceField > 0.5) {
+        float d = tex.r;
+        float w = max(fwidth(d) * 0.75, 1e-3);
+        o_color = vec4(v_color.rgb, v_color.a * smoothstep(0.5 - w, 0.5 + w, d));
+    } else {
+        o_color = v_color * tex;
+    }
+}
+)";
+
+} // namespace
+
+ShaderSource GetShaderSource(ShaderProgram program, ShaderDialect dialect) {
+    const std::string version = dialect == ShaderDialect::Es30 ? "#version 300 es\n" : "#version 330 core\n";
+    switch (program) {
+    case ShaderProgram::Lit:
+        return {version + kLitVertex, version + kLitFragment};
+    case ShaderProgram::LitTextured:
+        return {version + kLitVertex, version + "#define TEXTURED 1\n" + kLitFragment};
+    case ShaderProgram::LitSpotLights:
+        return {version + kLitVertex, version + "#define SPOT_LIGHTS 1\n" + kLitFragment};
+    case ShaderProgram::LitTexturedSpotLights:
+        return {version + kLitVertex, version + "#define TEXTURED 1\n#define SPOT_LIGHTS 1\n" + kLitFragment};
+    case ShaderProgram::Sky:
+        return {version + kSkyVertex, version + kSkyFragment};
+    case ShaderProgram::Particles:
+        return {version + kParticleVertex, version + kParticleFragment};
+    case ShaderProgram::Ui:
+        return {version + kUiVertex, version + kUiFragment};
+    }
+    return {};
+}
+
+} // namespace bg

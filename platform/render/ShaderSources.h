@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace bg {
+
+enum class ShaderDialect { Gl33, Es30 };
+/// Lit comes in variants with a main texture and/or spot lights; the plain one is the cheapest.
+enum class ShaderProgram { Lit, LitTextured, LitSpotLights, LitTexturedSpotLights, Sky, Particles, Ui };
+
+struct ShaderSource {
+    std::string vertex;
+    std::string fragment;
+};
+
+/// The source of one program. The two dialects differ only in their first (#version) line.
+ShaderSource GetShaderSource(ShaderProgram program, ShaderDialect dialect);
+
+} // namespace bg

@@ -1,0 +1,154 @@
+#include "platform/render/UiPainter.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/GpuAssets.h"
+#include "platform/render/ShaderSources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bg {
+namespace {
+
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+} // namespace
+
+UiPainter::UiPainter(GlDevice& device, GpuAssets& assets) : m_device(device), m_assets(assets) {}
+
+UiPainter::~UiPainter() {
+    m_device.DeleteGeometry(m_geometry);
+    m_device.DeleteProgram(m_program);
+}
+
+bool UiPainter::Init(std::string& error) {
+    const ShaderSource src =
+        GetShaderSource(ShaderProgram::Ui, m_device.IsEs() ? ShaderDialect::Es30 : ShaderDialect::Gl33);
+    std::string log;
+    m_program = m_device.CreateProgram(src.vertex, src.fragment, log);
+    if (!m_program) {
+        error = "UI shader: " + log;
+        return false;
+    }
+    m_uScreen = m_device.UniformLocation(m_program, "u_screenSize");
+    m_uTexture = m_device.UniformLocation(m_program, "u_texture");
+    m_uDistanceField = m_device.UniformLocation(m_program, "u_distanceField");
+    m_geometry = m_device.CreateUiGeometry();
+    return true;
+}
+
+void UiPainter::AddQuad(const UiNode& node, const Rect& box, const Rect& uv, Color color, unsigned texture,
+                        bool distanceField) {
+    if (box.Empty() || color.a <= 0)
+        return;
+    const auto first = static_cast<std::uint32_t>(m_vertices.size());
+    const Vector2 corners[4] = {box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
+    const Vector2 uvs[4] = {uv.min, {uv.max.x, uv.min.y}, uv.max, {uv.min.x, uv.max.y}};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3 p = node.toScreen * glm::vec3(corners[i], 1);
+        m_vertices.push_back({{p.x, p.y}, uvs[i], {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)}});
+    }
+    if (m_batches.empty() || m_batches.back().texture != texture || m_batches.back().distanceField != distanceField)
+        m_batches.push_back({texture, distanceField, static_cast<int>(m_indices.size()), 0});
+    m_indices.insert(m_indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    m_batches.back().indexCount += 6;
+}
+
+void UiPainter::AddImage(const UiNode& node, const Image& image, Color tint) {
+    const Color color = Multiply(image.color, tint);
+    const unsigned texture = m_assets.TextureFor(image.texture);
+    const Rect& r = node.rect;
+    if (image.type != ImageType::Sliced || !image.texture) {
+        AddQuad(node, r, {{0, 0}, {1, 1}}, color, texture, false);
+        return;
+    }
+    // Nine parts: borders keep their size (shrunk evenly when the rect is too small for them).
+    const Vector2 texSize(static_cast<float>(image.texture->Width()), static_cast<float>(image.texture->Height()));
+    Vector4 b = image.border * image.borderScale;
+    const float fitX = r.Width() / std::max(b.x + b.z, 1e-4f), fitY = r.Height() / std::max(b.y + b.w, 1e-4f);
+    b *= std::min({1.0f, fitX, fitY});
+    const float xs[4] = {r.min.x, r.min.x + b.x, r.max.x - b.z, r.max.x};
+    const float ys[4] = {r.min.y, r.min.y + b.y, r.max.y - b.w, r.max.y};
+    const float us[4] = {0, image.border.x / texSize.x, 1 - image.border.z / texSize.x, 1};
+    const float vs[4] = {0, image.border.y / texSize.y, 1 - image.border.w / texSize.y, 1};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            AddQuad(node, {{xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}}, {{us[x], vs[y]}, {us[x + 1], vs[y + 1]}}, color,
+                    texture, false);
+}
+
+void UiPainter::AddText(const UiNode& node, const Text& text, bool caret) {
+    Font* font = Font::Get(text.bold ? FontStyle::Bold : FontStyle::Regular);
+    if (!font || (text.text.empty() && !caret))
+        return;
+    const unsigned atlas = m_assets.FontAtlas(*font);
+    const std::string shown = caret ? text.text + "|" : text.text;
+    const TextLayout layout =
+        font->Layout(shown, text.fontSize, node.rect, text.alignment, text.verticalAlignment, text.wrap);
+    for (const GlyphQuad& g : layout.glyphs)
+        AddQuad(node, g.box, g.uv, text.color, atlas, true);
+}
+
+void UiPainter::Draw(const std::vector<UiNode>& nodes, int width, int height) {
+    m_vertices.clear();
+    m_indices.clear();
+    m_batches.clear();
+    m_drawCalls = 0;
+    // Buttons tint the image they show their state on.
+    std::vector<std::pair<const Image*, Color>> tints;
+    for (const UiNode& n : nodes)
+        if (const Button* b = n.object->GetComponent<Button>(); b && b->Enabled())
+            if (const Image* graphic = b->Graphic())
+                tints.emplace_back(graphic, b->CurrentTint());
+    const InputField* focused = UiLayer::Current() ? UiLayer::Current()->Focused() : nullptr;
+    const bool caretOn = std::fmod(Time::RealtimeSinceStart(), 1.0) < 0.5;
+
+    for (const UiNode& n : nodes) {
+        for (std::size_t i = 0; i < n.object->ComponentCount(); ++i) {
+            const Component& c = n.object->ComponentAt(i);
+            if (!c.Enabled())
+                continue;
+            if (const auto* image = dynamic_cast<const Image*>(&c)) {
+                Color tint{1, 1, 1, 1};
+                for (const auto& [img, t] : tints)
+                    if (img == image)
+                        tint = t;
+                AddImage(n, *image, tint);
+            } else if (const auto* text = dynamic_cast<const Text*>(&c)) {
+                const bool caret = focused && focused->textComponent.Get() == text && caretOn;
+                AddText(n, *text, caret);
+            }
+        }
+    }
+    if (m_batches.empty())
+        return;
+    m_device.UploadUi(m_geometry, m_vertices, m_indices);
+    m_device.Viewport(0, 0, width, height);
+    m_device.SetDepth(false, false);
+    m_device.SetCulling(false);
+    m_device.SetBlend(BlendMode::Alpha);
+    m_device.UseProgram(m_program);
+    m_device.SetVec2(m_uScreen, {static_cast<float>(width), static_cast<float>(height)});
+    m_device.SetInt(m_uTexture, 0);
+    for (const Batch& b : m_batches) {
+        m_device.BindTexture(0, b.texture);
+        m_device.SetFloat(m_uDistanceField, b.distanceField ? 1.0f : 0.0f);
+        m_device.DrawUi(m_geometry, b.firstIndex, b.indexCount);
+        ++m_drawCalls;
+    }
+}
+
+} // namespace bg

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/core/Math.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace bg {
+
+enum class WindowEventType {
+    Quit,
+    Resized,
+    FocusGained,
+    FocusLost,
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    KeyDown,
+    KeyUp,
+    TextInput,
+};
+
+/// A window event in the engine's terms. Pointer positions are drawable pixels from the top-left
+/// corner; the mouse is pointer 0, fingers are 1 and up.
+struct WindowEvent {
+    WindowEventType type = WindowEventType::Quit;
+    Vector2 position{0};
+    int pointerId = 0;
+    int key = 0;          ///< SDL key code for key events
+    std::string text;     ///< typed text, or the key's name for key events
+    bool repeat = false;  ///< a key held down repeating
+    bool takenByUi = false;
+    const void* native = nullptr; ///< the SDL_Event, for platform input code
+};
+
+struct WindowOptions {
+    std::string title = "busgame";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool hidden = false;
+};
+
+/// An SDL window with an OpenGL 3.3 core context, high-DPI aware and resizable; F11 toggles
+/// desktop full screen. Make and use it on the main thread only.
+class Window {
+public:
+    /// Opens the window and makes its context current; null with `error` set on failure.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Reads every pending event; F11 toggles full screen before `handle` sees it.
+    void PollEvents(const std::function<void(WindowEvent&)>& handle);
+    void ToggleFullscreen();
+    bool IsFullscreen() const { return m_fullscreen; }
+    /// Size of the GL drawable in pixels.
+    Vector2 DrawableSize() const;
+    /// Drawable pixels per window point (the dp of a desktop).
+    float PixelsPerDp() const;
+    /// Starts or stops the platform's text input (IME, on-screen keyboard).
+    void SetTextInput(bool enabled);
+    void MakeCurrent();
+    void Swap();
+    void SetVsync(bool enabled);
+    /// GL entry points of this window's context.
+    static void* ProcAddress(const char* name);
+
+private:
+    Window() = default;
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    bool m_fullscreen = false;
+};
+
+} // namespace bg

@@ -1,0 +1,20 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bg {
+
+float Canvas::ScaleFactor(Vector2 screenSize) const {
+    const Vector2 ref = glm::max(referenceResolution, Vector2(1));
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const float logW = std::log2(screenSize.x / ref.x);
+    const float logH = std::log2(screenSize.y / ref.y);
+    return std::exp2(logW + (logH - logW) * match);
+}
+
+Rect Canvas::CanvasRect(const Rect& safeArea, Vector2 screenSize) const {
+    return {{0, 0}, safeArea.Size() / ScaleFactor(screenSize)};
+}
+
+} // namespace bg

@@ -1,0 +1,45 @@
+#include "platform/ui/Texture.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#include <stb/stb_image.h>
+
+#include <cstring>
+
+namespace bg {
+
+Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
+    : m_name(std::move(name)), m_width(width), m_height(height), m_pixels(std::move(rgba)) {
+    m_pixels.resize(static_cast<std::size_t>(width) * height * 4, 255);
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string name, std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_set_flip_vertically_on_load(1);
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        error = path + ": " + stbi_failure_reason();
+        return nullptr;
+    }
+    std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return std::make_shared<Texture>(std::move(name), w, h, std::move(pixels));
+}
+
+void FieldCodec<std::shared_ptr<Texture>>::Read(std::shared_ptr<Texture>& f, const Json& v,
+                                                 FieldReadContext& ctx) {
+    if (v.is_null()) {
+        f.reset();
+        return;
+    }
+    if (!v.is_string())
+        throw FieldError("a texture name, got " + JsonKind(v));
+    f = std::static_pointer_cast<Texture>(ctx.Asset("texture", v.get<std::string>()));
+}
+
+Json FieldCodec<std::shared_ptr<Texture>>::Write(const std::shared_ptr<Texture>& f) {
+    return f ? Json(f->Name()) : Json(nullptr);
+}
+
+} // namespace bg

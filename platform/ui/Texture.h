@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/core/FieldType.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bg {
+
+enum class TextureFilter { Linear, Nearest };
+enum class TextureWrap { Repeat, Clamp };
+
+/// An RGBA8 image shared by name (materials and UI images hold it through shared_ptr). Edits to
+/// the pixels become visible once MarkChanged() bumps the version the renderer uploads by.
+class Texture {
+public:
+    Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
+
+    const std::string& Name() const { return m_name; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    /// Rows bottom-up (GL order), 4 bytes per pixel.
+    const std::vector<std::uint8_t>& Pixels() const { return m_pixels; }
+    std::vector<std::uint8_t>& MutablePixels() { return m_pixels; }
+    void MarkChanged() { ++m_version; }
+    std::uint64_t Version() const { return m_version; }
+
+    TextureFilter filter = TextureFilter::Linear;
+    TextureWrap wrap = TextureWrap::Repeat;
+    bool mipmaps = true;
+
+    /// Reads a PNG (or any format stb_image knows); null with `error` set on failure.
+    static std::shared_ptr<Texture> LoadFile(const std::string& path, std::string name, std::string& error);
+
+private:
+    std::string m_name;
+    int m_width;
+    int m_height;
+    std::vector<std::uint8_t> m_pixels;
+    std::uint64_t m_version = 1;
+};
+
+/// Textures in scene data are names resolved through FieldReadContext::Asset("texture", name).
+template <> struct FieldCodec<std::shared_ptr<Texture>> {
+    static constexpr const char* kName = "texture";
+    static void Read(std::shared_ptr<Texture>& f, const Json& v, FieldReadContext& ctx);
+    static Json Write(const std::shared_ptr<Texture>& f);
+};
+
+} // namespace bg

@@ -1,0 +1,178 @@
+#include "platform/ui/UiLayer.h"
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiLayout.h"
+
+#include <algorithm>
+
+namespace bg {
+namespace {
+
+constexpr float kMinTouchDp = 48;
+
+// A control owns its object's images even while it cannot act, so they never block.
+Component* ControlOn(const SceneObject& o) {
+    if (auto* b = o.GetComponent<Button>())
+        return b;
+    if (auto* s = o.GetComponent<Slider>())
+        return s;
+    return o.GetComponent<InputField>();
+}
+
+bool CanAct(const Component& control) {
+    if (auto* b = dynamic_cast<const Button*>(&control))
+        return b->CanFire();
+    if (auto* s = dynamic_cast<const Slider*>(&control))
+        return s->CanDrag();
+    return static_cast<const InputField&>(control).CanEdit();
+}
+
+// The rect a control answers in: at least 48 dp on each side, around the same centre.
+Rect TouchRect(const UiNode& node) {
+    const float minLocal = kMinTouchDp * Screen::PixelsPerDp() / std::max(node.PixelScale(), 1e-6f);
+    const Vector2 half = glm::max(node.rect.Size(), Vector2(minLocal)) * 0.5f;
+    return {node.rect.Center() - half, node.rect.Center() + half};
+}
+
+Vector2 FromTopLeft(Vector2 p) {
+    return {p.x, Screen::Size().y - p.y};
+}
+
+} // namespace
+
+UiLayer::UiLayer(Engine& engine) : m_engine(engine) {}
+
+UiLayer* UiLayer::Current() {
+    Engine* e = Engine::Current();
+    return e ? e->FindSystem<UiLayer>() : nullptr;
+}
+
+UiLayer::Hit UiLayer::Find(Vector2 screenPos) const {
+    const Vector2 p = FromTopLeft(screenPos);
+    const std::vector<UiNode> nodes = UiLayout::Build(m_engine);
+    for (std::size_t i = nodes.size(); i-- > 0;) {
+        const UiNode& node = nodes[i];
+        // The nearest control at or above this node owns it.
+        const UiNode* owner = &node;
+        Component* control = ControlOn(*node.object);
+        while (!control && owner->parent >= 0) {
+            owner = &nodes[static_cast<std::size_t>(owner->parent)];
+            control = ControlOn(*owner->object);
+        }
+        const Vector2 local = node.ToLocal(p);
+        if (control && owner == &node) {
+            if (TouchRect(node).Contains(local) && CanAct(*control))
+                return {control, false};
+            continue;
+        }
+        const Image* image = node.object->GetComponent<Image>();
+        if (!image || !image->raycastTarget || !image->Enabled() || !node.rect.Contains(local))
+            continue;
+        if (!control)
+            return {nullptr, true};
+        if (CanAct(*control))
+            return {control, false};
+    }
+    return {};
+}
+
+Component* UiLayer::HitTest(Vector2 screenPos) const {
+    return Find(screenPos).control;
+}
+
+UiLayer::Held* UiLayer::HeldBy(int pointerId) {
+    auto it = std::find_if(m_held.begin(), m_held.end(), [&](const Held& h) { return h.id == pointerId; });
+    return it == m_held.end() ? nullptr : &*it;
+}
+
+bool UiLayer::PointerDown(Vector2 screenPos, int pointerId) {
+    if (HeldBy(pointerId))
+        PointerUp(screenPos, pointerId);
+    const Hit hit = Find(screenPos);
+    auto* field = dynamic_cast<InputField*>(hit.control);
+    if (field != m_focus.Get())
+        Unfocus();
+    if (field)
+        m_focus = field;
+    if (auto* button = dynamic_cast<Button*>(hit.control)) {
+        m_held.push_back({pointerId, button, {}});
+        button->Press();
+    } else if (auto* slider = dynamic_cast<Slider*>(hit.control)) {
+        m_held.push_back({pointerId, {}, slider});
+        Drag(*slider, screenPos);
+    }
+    return hit.control || hit.blocked;
+}
+
+void UiLayer::PointerMove(Vector2 screenPos, int pointerId) {
+    if (Held* h = HeldBy(pointerId))
+        if (Slider* s = h->slider.Get(); s && s->CanDrag())
+            Drag(*s, screenPos);
+}
+
+void UiLayer::PointerUp(Vector2 screenPos, int pointerId) {
+    Held* h = HeldBy(pointerId);
+    if (!h)
+        return;
+    const Held held = *h;
+    std::erase_if(m_held, [&](const Held& x) { return x.id == pointerId; });
+    if (Button* b = held.button.Get()) {
+        if (Find(screenPos).control == b)
+            b->Release();
+        else
+            b->ReleaseOutside();
+    }
+}
+
+void UiLayer::Drag(Slider& slider, Vector2 screenPos) const {
+    const Vector2 p = FromTopLeft(screenPos);
+    for (const UiNode& node : UiLayout::Build(m_engine))
+        if (node.object == &slider.Owner()) {
+            const Vector2 local = node.ToLocal(p);
+            slider.SetNormalizedValue((local.x - node.rect.min.x) / std::max(node.rect.Width(), 1e-6f));
+            return;
+        }
+}
+
+void UiLayer::TextInput(std::string_view utf8) {
+    if (InputField* f = Focused())
+        f->Append(utf8);
+}
+
+void UiLayer::Backspace() {
+    if (InputField* f = Focused())
+        f->Backspace();
+}
+
+void UiLayer::Submit() {
+    Unfocus();
+}
+
+InputField* UiLayer::Focused() const {
+    InputField* f = m_focus.Get();
+    return f && f->CanEdit() ? f : nullptr;
+}
+
+void UiLayer::Unfocus() {
+    if (InputField* f = std::exchange(m_focus, {}).Get())
+        f->EndEdit();
+}
+
+void UiLayer::ReleaseAll() {
+    const std::vector<Held> held = std::exchange(m_held, {});
+    for (const Held& h : held)
+        if (Button* b = h.button.Get())
+            b->ReleaseOutside();
+}
+
+void UiLayer::OnAppState(bool foreground) {
+    if (!foreground)
+        ReleaseAll();
+}
+
+} // namespace bg

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+#include <string_view>
+#include <vector>
+
+namespace bg {
+
+class Button;
+class Component;
+class Engine;
+class InputField;
+class Slider;
+
+/// Routes pointers and typed text to the UI. Pointer positions are screen pixels with the origin
+/// at the top-left (as windows report them); `pointerId` tells fingers apart (0 for the mouse),
+/// so several controls can be held at once.
+///
+/// A pointer goes to the top-most control (Button, Slider, InputField) under it that can act now:
+/// anything inside a control's object tree counts as that control, a control that cannot act
+/// (not interactable, disabled, inactive) is passed through, and an Image with raycastTarget that
+/// belongs to no control stops the search. Controls smaller than 48 dp take pointers within 48 dp
+/// around their centre.
+class UiLayer : public EngineSystem {
+public:
+    explicit UiLayer(Engine& engine);
+
+    /// The UI layer of the running engine, or null when none was added.
+    static UiLayer* Current();
+
+    /// Presses the button, starts dragging the slider or focuses the input field under the
+    /// pointer. True when the UI took the pointer (a control or a blocking image was hit).
+    bool PointerDown(Vector2 screenPos, int pointerId = 0);
+    /// Drags the slider this pointer holds.
+    void PointerMove(Vector2 screenPos, int pointerId = 0);
+    /// Releases what this pointer holds: a button released over itself also clicks.
+    void PointerUp(Vector2 screenPos, int pointerId = 0);
+
+    /// Typed text (UTF-8) for the focused input field.
+    void TextInput(std::string_view utf8);
+    void Backspace();
+    /// Enter: ends editing of the focused field.
+    void Submit();
+    InputField* Focused() const;
+
+    /// The control that a pointer down at `screenPos` would reach, or null.
+    Component* HitTest(Vector2 screenPos) const;
+
+    /// Going to the background lets go of every held control.
+    void OnAppState(bool foreground) override;
+
+private:
+    struct Held {
+        int id;
+        Ref<Button> button;
+        Ref<Slider> slider;
+    };
+    struct Hit {
+        Component* control = nullptr;
+        bool blocked = false;
+    };
+    Hit Find(Vector2 screenPos) const;
+    void Drag(Slider& slider, Vector2 screenPos) const;
+    void ReleaseAll();
+    Held* HeldBy(int pointerId);
+    void Unfocus();
+
+    Engine& m_engine;
+    std::vector<Held> m_held;
+    Ref<InputField> m_focus;
+};
+
+} // namespace bg

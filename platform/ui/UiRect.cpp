@@ -1,0 +1,27 @@
+#include "platform/ui/UiRect.h"
+
+namespace bg {
+
+Vector2 UiRect::SizeIn(const Rect& parent) const {
+    return parent.Size() * (anchorMax - anchorMin) + sizeDelta;
+}
+
+Vector2 UiRect::PivotIn(const Rect& parent) const {
+    const Vector2 lo = parent.At(anchorMin);
+    const Vector2 hi = parent.At(anchorMax);
+    return lo + (hi - lo) * pivot + anchoredPosition;
+}
+
+Rect UiRect::LocalRect(const Rect& parent) const {
+    const Vector2 size = SizeIn(parent);
+    return {-pivot * size, (Vector2(1) - pivot) * size};
+}
+
+void UiRect::Stretch() {
+    anchorMin = Vector2(0);
+    anchorMax = Vector2(1);
+    anchoredPosition = Vector2(0);
+    sizeDelta = Vector2(0);
+}
+
+} // namespace bg

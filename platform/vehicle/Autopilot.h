@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Registry.h"
+
+#include <string>
+#include <vector>
+
+namespace bg {
+
+class SceneObject;
+class VehicleController;
+
+/// Drives the vehicle along an authored route for demos and end-to-end tests. It only feeds
+/// inputs, as a player with a game controller would: the vehicle's DrivingControls read them.
+/// Slows for sharp turns and near objects carrying one of `slowForTags`; lets go while the
+/// vehicle's body is frozen (kinematic). Starts disabled; enabling it starts the drive.
+class Autopilot : public Behaviour {
+public:
+    /// Its children, in order, are the route's points.
+    Ref<SceneObject> route;
+    std::vector<std::string> slowForTags;
+    float cruiseKmh = 38;
+    float cornerKmh = 16;
+    float approachKmh = 9;
+    /// Distance ahead on the route that the vehicle steers for, metres.
+    float lookAhead = 11;
+    /// A point counts as reached within this distance, metres.
+    float reachRadius = 7;
+    /// Objects with a slow tag closer than this (metres, ahead) bring the speed down.
+    float slowDistance = 35;
+    bool loop = false;
+
+    /// Index of the route point driven towards.
+    int NextPoint() const { return m_next; }
+    /// Starts over from the route point nearest the vehicle.
+    void Restart();
+    bool Finished() const;
+
+    static void Describe(ClassBuilder<Autopilot>& c);
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnFrame() override;
+
+private:
+    std::vector<Vector3> Points() const;
+    void Advance(const std::vector<Vector3>& points, const Vector3& position);
+    Vector3 SteerTarget(const std::vector<Vector3>& points, const Vector3& position) const;
+    float TargetKmh(const std::vector<Vector3>& points, const Vector3& position, const Vector3& forward) const;
+    static void Release();
+
+    int m_next = 0;
+    bool m_restart = true;
+};
+
+} // namespace bg

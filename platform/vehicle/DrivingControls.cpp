@@ -1,0 +1,135 @@
+#include "platform/vehicle/DrivingControls.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/vehicle/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bg {
+namespace {
+
+bool Held(const Ref<Button>& button) {
+    const Button* b = button.Get();
+    return b && b->IsPressed();
+}
+
+float Axis(Key negative1, Key negative2, Key positive1, Key positive2) {
+    float v = 0;
+    if (Input::GetKey(negative1) || Input::GetKey(negative2))
+        v -= 1;
+    if (Input::GetKey(positive1) || Input::GetKey(positive2))
+        v += 1;
+    return v;
+}
+
+// Below this forward speed (m/s) "back" means reverse rather than brake.
+constexpr float kReverseBelow = 0.8f;
+
+} // namespace
+
+void DrivingControls::Describe(ClassBuilder<DrivingControls>& c) {
+    c.Field("mode", &DrivingControls::mode)
+        .Field("vehicle", &DrivingControls::vehicle)
+        .Field("steeringWheelControls", &DrivingControls::steeringWheelControls)
+        .Field("arrowControls", &DrivingControls::arrowControls)
+        .Field("steeringWheel", &DrivingControls::steeringWheel)
+        .Field("leftButton", &DrivingControls::leftButton)
+        .Field("rightButton", &DrivingControls::rightButton)
+        .Field("gasPedal", &DrivingControls::gasPedal)
+        .Field("brakePedal", &DrivingControls::brakePedal)
+        .Field("wheelDragPixels", &DrivingControls::wheelDragPixels)
+        .Field("wheelTurnDegrees", &DrivingControls::wheelTurnDegrees)
+        .Field("tiltFullLock", &DrivingControls::tiltFullLock)
+        .Field("buttonSteerRate", &DrivingControls::buttonSteerRate);
+}
+
+VehicleController* DrivingControls::Vehicle() const {
+    if (VehicleController* v = vehicle.Get())
+        return v;
+    return Owner().GetComponent<VehicleController>();
+}
+
+void DrivingControls::SetMode(ControlMode newMode) {
+    mode = newMode;
+    m_buttonSteering = 0;
+    m_wheelHeld = false;
+    ShowModeControls();
+}
+
+void DrivingControls::ShowModeControls() {
+    if (SceneObject* wheel = steeringWheelControls.Get())
+        wheel->SetActive(mode == ControlMode::SteeringWheel);
+    if (SceneObject* arrows = arrowControls.Get())
+        arrows->SetActive(mode == ControlMode::TouchButtons);
+}
+
+void DrivingControls::OnFirstActive() {
+    ShowModeControls();
+}
+
+float DrivingControls::WheelDragSteering() {
+    const Button* wheel = steeringWheel.Get();
+    const auto& touches = Input::Touches();
+    if (!wheel || !wheel->IsPressed() || touches.empty()) {
+        m_wheelHeld = false;
+        return 0;
+    }
+    // The wheel follows the finger that pressed it: the newest touch when the press began.
+    const float x = touches.back().position.x;
+    if (!m_wheelHeld) {
+        m_wheelHeld = true;
+        m_wheelPressX = x;
+    }
+    return std::clamp((x - m_wheelPressX) / wheelDragPixels, -1.0f, 1.0f);
+}
+
+float DrivingControls::ModeSteering(float dt) {
+    switch (mode) {
+    case ControlMode::SteeringWheel: {
+        const float steer = WheelDragSteering();
+        if (Button* wheel = steeringWheel.Get())
+            wheel->GetTransform().SetLocalEulerAngles({0, 0, -steer * wheelTurnDegrees});
+        return steer;
+    }
+    case ControlMode::TouchButtons: {
+        const float wanted = (Held(rightButton) ? 1.0f : 0.0f) - (Held(leftButton) ? 1.0f : 0.0f);
+        const float step = buttonSteerRate * dt;
+        m_buttonSteering += std::clamp(wanted - m_buttonSteering, -step, step);
+        return m_buttonSteering;
+    }
+    case ControlMode::Tilt:
+        return std::clamp(Input::Acceleration().x / tiltFullLock, -1.0f, 1.0f);
+    }
+    return 0;
+}
+
+void DrivingControls::OnFrame() {
+    VehicleController* v = Vehicle();
+    if (!v)
+        return;
+    const float dt = Time::UnscaledDeltaTime();
+    const float forward = std::max({Axis(Key::S, Key::Down, Key::W, Key::Up), Held(gasPedal) ? 1.0f : 0.0f,
+                                    Input::Axis(PadAxis::RightTrigger)});
+    const float back = std::max({-std::min(0.0f, Axis(Key::S, Key::Down, Key::W, Key::Up)),
+                                 Held(brakePedal) ? 1.0f : 0.0f, Input::Axis(PadAxis::LeftTrigger)});
+    VehicleInputs in;
+    in.throttle = forward;
+    if (back > 0) {
+        if (v->ForwardSpeed() > kReverseBelow) {
+            in.brake = back;
+            in.throttle = 0;
+        } else if (forward == 0) {
+            in.throttle = -back;
+        }
+    }
+    const float keys = Axis(Key::A, Key::Left, Key::D, Key::Right);
+    in.steering = std::clamp(ModeSteering(dt) + keys + Input::Axis(PadAxis::LeftX), -1.0f, 1.0f);
+    in.handbrake = Input::GetKey(Key::Space) || Input::GetKey(Key::PadA);
+    v->SetInputs(in);
+}
+
+} // namespace bg

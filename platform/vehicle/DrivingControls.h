@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/NamedEnum.h"
+
+#include <array>
+
+namespace bg {
+
+class Button;
+class SceneObject;
+class VehicleController;
+
+/// The mobile control modes, numbered as the game stores them.
+enum class ControlMode { Tilt, SteeringWheel, TouchButtons };
+template <> struct FieldCodec<ControlMode> : NamedEnum<FieldCodec<ControlMode>, ControlMode> {
+    static constexpr std::array kValues{"Tilt", "SteeringWheel", "TouchButtons"};
+};
+
+/// Turns what the player does into the vehicle's inputs: the on-screen controls of the current
+/// mobile mode (a steering wheel to drag, arrow buttons, or tilting the device) plus pedals, and
+/// always the keyboard (W/A/S/D or arrows, Space handbrake) and a game controller.
+class DrivingControls : public Behaviour {
+public:
+    ControlMode mode = ControlMode::SteeringWheel;
+    /// The vehicle driven; when empty, the one on this object.
+    Ref<VehicleController> vehicle;
+    /// On-screen groups shown only in their mode.
+    Ref<SceneObject> steeringWheelControls;
+    Ref<SceneObject> arrowControls;
+    Ref<Button> steeringWheel; ///< the wheel the player drags sideways
+    Ref<Button> leftButton;
+    Ref<Button> rightButton;
+    Ref<Button> gasPedal;
+    Ref<Button> brakePedal;
+    /// Sideways drag, in screen pixels, that gives full lock on the on-screen wheel.
+    float wheelDragPixels = 160;
+    /// Turn of the on-screen wheel at full lock, degrees.
+    float wheelTurnDegrees = 120;
+    /// Sideways tilt (in g) that gives full lock.
+    float tiltFullLock = 0.45f;
+    /// How fast the arrow buttons move the steering, full travel per second.
+    float buttonSteerRate = 2.5f;
+
+    void SetMode(ControlMode newMode);
+
+    static void Describe(ClassBuilder<DrivingControls>& c);
+
+protected:
+    void OnFirstActive() override;
+    void OnFrame() override;
+
+private:
+    VehicleController* Vehicle() const;
+    float ModeSteering(float dt);
+    float WheelDragSteering();
+    void ShowModeControls();
+
+    float m_buttonSteering = 0;
+    float m_wheelPressX = 0;
+    bool m_wheelHeld = false;
+};
+
+} // namespace bg

@@ -1,0 +1,111 @@
+#include "platform/vehicle/VehicleCamera.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/vehicle/VehicleController.h"
+
+#include <cmath>
+
+namespace bg {
+namespace {
+
+VehicleController* FirstLiveVehicle() {
+    VehicleController* found = nullptr;
+    Engine::Get().ActiveScene().Visit([&](SceneObject& o) {
+        if (auto* v = o.GetComponent<VehicleController>(); v && v->IsLive())
+            found = v;
+        return found == nullptr;
+    });
+    return found;
+}
+
+} // namespace
+
+void VehicleCamera::Describe(ClassBuilder<VehicleCamera>& c) {
+    c.Field("target", &VehicleCamera::target)
+        .Field("view", &VehicleCamera::view)
+        .Field("Interior", &VehicleCamera::Interior)
+        .Field("followSharpness", &VehicleCamera::followSharpness)
+        .Field("chaseOffset", &VehicleCamera::chaseOffset)
+        .Field("farChaseOffset", &VehicleCamera::farChaseOffset)
+        .Field("driverOffset", &VehicleCamera::driverOffset)
+        .Field("lookHeight", &VehicleCamera::lookHeight)
+        .Operation("ChangeView", &VehicleCamera::ChangeView);
+}
+
+VehicleController* VehicleCamera::Followed() const {
+    if (VehicleController* v = target.Get(); v && v->IsLive())
+        return v;
+    return FirstLiveVehicle();
+}
+
+Camera* VehicleCamera::DrivingCamera() const {
+    const SceneObject& rig = Owner();
+    if (rig.ChildCount() == 0 || rig.Child(0).ChildCount() == 0)
+        return nullptr;
+    return rig.Child(0).Child(0).GetComponent<Camera>();
+}
+
+void VehicleCamera::SetDrivingCameraEnabled(bool enabled) {
+    if (Camera* camera = DrivingCamera())
+        camera->SetEnabled(enabled);
+}
+
+void VehicleCamera::ChangeView() {
+    SetView(static_cast<CameraView>((static_cast<int>(view) + 1) % 3));
+}
+
+void VehicleCamera::SetView(CameraView newView) {
+    view = newView;
+    m_snapNext = true;
+    ApplyInterior();
+}
+
+void VehicleCamera::ApplyInterior() {
+    Interior = view == CameraView::Driver;
+    if (VehicleController* v = Followed())
+        if (SceneObject* hood = v->hoodOverlay.Get())
+            hood->SetActive(Interior);
+}
+
+void VehicleCamera::OnFirstActive() {
+    ApplyInterior();
+}
+
+void VehicleCamera::OnFrame() {
+    if (Input::GetKeyDown(Key::C) || Input::GetKeyDown(Key::PadY))
+        ChangeView();
+}
+
+void VehicleCamera::OnLateFrame() {
+    // After the frame's physics steps, so the rig sees where the vehicle ended up.
+    Follow(Time::DeltaTime(), std::exchange(m_snapNext, false));
+}
+
+void VehicleCamera::Follow(float dt, bool snap) {
+    const VehicleController* v = Followed();
+    if (!v)
+        return;
+    const Transform& car = v->Owner().GetTransform();
+    Transform& rig = Owner().GetTransform();
+    const Vector3 carPosition = car.Position();
+    const Quaternion carRotation = car.Rotation();
+    if (view == CameraView::Driver) {
+        rig.SetPositionAndRotation(car.TransformPoint(driverOffset), carRotation);
+        return;
+    }
+    // Follow the heading only, so the camera does not roll and pitch with the body on bumps.
+    const Vector3 forward = carRotation * Vector3(0, 0, 1);
+    const float yaw = std::atan2(forward.x, forward.z);
+    const Quaternion heading = glm::angleAxis(yaw, Vector3(0, 1, 0));
+    const Vector3 offset = view == CameraView::Chase ? chaseOffset : farChaseOffset;
+    const Vector3 wanted = carPosition + heading * offset;
+    const float blend = snap ? 1.0f : 1.0f - std::exp(-followSharpness * dt);
+    rig.SetPosition(glm::mix(rig.Position(), wanted, blend));
+    rig.LookAt(carPosition + Vector3(0, lookHeight, 0));
+}
+
+} // namespace bg

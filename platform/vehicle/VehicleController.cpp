@@ -1,0 +1,223 @@
+#include "platform/vehicle/VehicleController.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/detail/PhysicsWorld.h"
+#include "platform/vehicle/detail/VehicleRig.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace bg {
+namespace {
+
+constexpr float kKmh = 3.6f;
+constexpr float kAirDensity = 1.2f;
+constexpr float kDegrees = 3.14159265f / 180;
+// Drive fades out over the last share of top speed (a governor rather than a wall).
+constexpr float kGovernorBand = 0.15f;
+// More brake than this takes the drive away (Bullet ignores brakes on a driven wheel).
+constexpr float kBrakeTakesDrive = 0.05f;
+// Below this speed (m/s) the brakes also hold the vehicle against the slope.
+constexpr float kHoldSpeed = 1;
+constexpr float kIdleRevs = 0.2f;
+constexpr float kThrottleRevs = 0.3f;
+constexpr float kRevResponse = 6; // per second
+// Gear tops as shares of top speed; after a shift the revs fall to this share of the last top.
+constexpr std::array kGearTops = {0.2f, 0.4f, 0.65f, 1.0f};
+constexpr float kShiftDrop = 0.55f;
+
+RigidBody* BodyOf(const SceneObject& object) {
+    return object.GetComponent<RigidBody>();
+}
+
+} // namespace
+
+namespace {
+// Engine sound pitch at idle revs and its rise to the top of a gear.
+constexpr float kIdlePitch = 0.6f;
+constexpr float kPitchPerRev = 0.9f;
+} // namespace
+
+VehicleController::VehicleController() = default;
+VehicleController::~VehicleController() = default;
+
+void VehicleController::Describe(ClassBuilder<VehicleController>& c) {
+    c.Field("wheels", &VehicleController::wheels)
+        .Field("wheelRadius", &VehicleController::wheelRadius)
+        .Field("suspensionRestLength", &VehicleController::suspensionRestLength)
+        .Field("suspensionTravel", &VehicleController::suspensionTravel)
+        .Field("suspensionStiffness", &VehicleController::suspensionStiffness)
+        .Field("suspensionCompression", &VehicleController::suspensionCompression)
+        .Field("suspensionRelaxation", &VehicleController::suspensionRelaxation)
+        .Field("tyreGrip", &VehicleController::tyreGrip)
+        .Field("rollInfluence", &VehicleController::rollInfluence)
+        .Field("driveForce", &VehicleController::driveForce)
+        .Field("brakeForce", &VehicleController::brakeForce)
+        .Field("handbrakeForce", &VehicleController::handbrakeForce)
+        .Field("topSpeedKmh", &VehicleController::topSpeedKmh)
+        .Field("reverseTopSpeedKmh", &VehicleController::reverseTopSpeedKmh)
+        .Field("maxSteerAngle", &VehicleController::maxSteerAngle)
+        .Field("highSpeedSteering", &VehicleController::highSpeedSteering)
+        .Field("steerRate", &VehicleController::steerRate)
+        .Field("rollingResistance", &VehicleController::rollingResistance)
+        .Field("dragArea", &VehicleController::dragArea)
+        .Field("steeringSensitivity", &VehicleController::steeringSensitivity)
+        .Field("lowBeam", &VehicleController::lowBeam)
+        .Field("headlights", &VehicleController::headlights)
+        .Field("engineRunning", &VehicleController::engineRunning)
+        .Field("engineSound", &VehicleController::engineSound)
+        .Field("hoodOverlay", &VehicleController::hoodOverlay)
+        .Operation("StartEngine", &VehicleController::StartEngine)
+        .Operation("KillEngine", &VehicleController::KillEngine)
+        .Operation("ToggleLowBeam", &VehicleController::ToggleLowBeam);
+}
+
+void VehicleController::OnFrame() {
+    for (const Ref<SceneObject>& lamp : headlights)
+        if (SceneObject* o = lamp.Get(); o && o->ActiveSelf() != lowBeam)
+            o->SetActive(lowBeam);
+    AudioSource* sound = engineSound.Get();
+    if (!sound)
+        return;
+    if (engineRunning && !sound->IsPlaying())
+        sound->Play();
+    else if (!engineRunning && sound->IsPlaying())
+        sound->Stop();
+    sound->pitch = kIdlePitch + m_revs * kPitchPerRev;
+}
+
+void VehicleController::SetInputs(const VehicleInputs& inputs) {
+    m_inputs.throttle = std::clamp(inputs.throttle, -1.0f, 1.0f);
+    m_inputs.brake = std::clamp(inputs.brake, 0.0f, 1.0f);
+    m_inputs.steering = std::clamp(inputs.steering, -1.0f, 1.0f);
+    m_inputs.handbrake = inputs.handbrake;
+}
+
+float VehicleController::SpeedKmh() const {
+    const RigidBody* body = BodyOf(Owner());
+    return body ? glm::length(body->Velocity()) * kKmh : 0;
+}
+
+float VehicleController::ForwardSpeed() const {
+    const RigidBody* body = BodyOf(Owner());
+    return body ? glm::dot(body->Velocity(), GetTransform().Forward()) : 0;
+}
+
+int VehicleController::WheelsOnGround() const {
+    return m_rig ? m_rig->WheelsOnGround() : 0;
+}
+
+void VehicleController::OnFirstActive() {
+    if (!BodyOf(Owner()))
+        Log::Error("VehicleController on '{}' needs a RigidBody on the same object", Owner().Path());
+}
+
+void VehicleController::OnPhysicsStep() {
+    const float dt = Time::FixedDelta();
+    const float speed = ForwardSpeed();
+    const float steerBefore = m_steerAngle;
+    Steer(speed, dt);
+    UpdateRevs(speed, dt);
+    RigidBody* body = BodyOf(Owner());
+    if (!body || body->isKinematic || !BuildRig())
+        return;
+    const Drive drive = DriveFor(speed);
+    if (body->IsSleeping()) {
+        // A parked bus sleeps until driven or steered (its front wheels must show the turn).
+        if (drive.engineForce == 0 && m_steerAngle == steerBefore)
+            return;
+        body->WakeUp();
+    }
+    m_rig->Step(*this, drive.engineForce, drive.brake, drive.handbrake, m_steerAngle * kDegrees, dt);
+    Resist(*body, speed, dt);
+    HoldWithBrakes(*body, drive, speed);
+    m_rig->PlaceWheels(Owner(), *this);
+}
+
+bool VehicleController::BuildRig() {
+    const RigidBody* body = BodyOf(Owner());
+    detail::BodyProxy* chassis = body ? detail::PhysicsWorld::ProxyOf(*body) : nullptr;
+    if (!chassis)
+        return false;
+    if (m_rig && m_rig->Drives(*chassis))
+        return true;
+    // A new body (the RigidBody was re-enabled): keep the wheels as first authored.
+    std::vector<detail::WheelMount> mounts =
+        m_rig ? m_rig->TakeMounts() : detail::VehicleRig::MountsOf(*this);
+    m_rig = std::make_unique<detail::VehicleRig>(*chassis, *this, std::move(mounts));
+    return true;
+}
+
+VehicleController::Drive VehicleController::DriveFor(float forwardSpeed) const {
+    Drive drive;
+    drive.brake = brakeForce * m_inputs.brake;
+    drive.handbrake = m_inputs.handbrake ? handbrakeForce : 0;
+    if (!engineRunning || m_inputs.throttle == 0 || m_inputs.brake > kBrakeTakesDrive || m_inputs.handbrake)
+        return drive;
+    const bool forward = m_inputs.throttle > 0;
+    const float limit = (forward ? topSpeedKmh : reverseTopSpeedKmh) / kKmh;
+    const float along = forward ? forwardSpeed : -forwardSpeed;
+    const float governor = limit > 0 ? std::clamp((limit - along) / (kGovernorBand * limit), 0.0f, 1.0f) : 0;
+    drive.engineForce = driveForce * m_inputs.throttle * governor;
+    return drive;
+}
+
+void VehicleController::Steer(float forwardSpeed, float dt) {
+    const float top = std::max(topSpeedKmh / kKmh, 1.0f);
+    const float fast = std::clamp(std::abs(forwardSpeed) / top, 0.0f, 1.0f);
+    const float lock = maxSteerAngle * (1 + (highSpeedSteering - 1) * fast);
+    const float target = std::clamp(m_inputs.steering * steeringSensitivity, -1.0f, 1.0f) * lock;
+    const float turn = steerRate * dt;
+    m_steerAngle += std::clamp(target - m_steerAngle, -turn, turn);
+}
+
+void VehicleController::UpdateRevs(float forwardSpeed, float dt) {
+    float target = 0;
+    if (engineRunning) {
+        const float share = std::abs(forwardSpeed) / std::max(topSpeedKmh / kKmh, 1.0f);
+        std::size_t gear = 0;
+        while (gear + 1 < kGearTops.size() && share >= kGearTops[gear])
+            ++gear;
+        const float low = gear == 0 ? 0 : kGearTops[gear - 1] * kShiftDrop;
+        const float inGear = std::clamp((share - low) / (kGearTops[gear] - low), 0.0f, 1.0f);
+        target = kIdleRevs + (1 - kIdleRevs) * std::max(inGear, kThrottleRevs * std::abs(m_inputs.throttle));
+    }
+    m_revs += (target - m_revs) * std::min(1.0f, kRevResponse * dt);
+}
+
+void VehicleController::Resist(RigidBody& body, float forwardSpeed, float dt) const {
+    const Vector3 velocity = body.Velocity();
+    const float speed = glm::length(velocity);
+    if (speed < 1e-3f)
+        return;
+    Vector3 force = -velocity * (0.5f * kAirDensity * dragArea * speed);
+    // Rolling resistance works along the wheels, and never does more than stop the vehicle.
+    const float weight = body.mass * glm::length(PhysicsSystem::Current()->Gravity());
+    const float rolling = std::min(rollingResistance * weight * m_rig->GroundedShare(),
+                                   body.mass * std::abs(forwardSpeed) / dt);
+    force -= GetTransform().Forward() * std::copysign(rolling, forwardSpeed);
+    body.AddForce(force);
+}
+
+void VehicleController::HoldWithBrakes(RigidBody& body, const Drive& drive, float forwardSpeed) const {
+    // The wheels cancel motion after gravity has already moved the body, so a braked vehicle would
+    // creep downhill; the brakes' static friction holds it instead.
+    const float capacity = drive.brake + drive.handbrake;
+    if (capacity <= 0 || drive.engineForce != 0 || std::abs(forwardSpeed) > kHoldSpeed ||
+        m_rig->GroundedShare() < 0.5f)
+        return;
+    const Vector3 up = GetTransform().Up();
+    const Vector3 gravity = PhysicsSystem::Current()->Gravity();
+    const Vector3 pull = (gravity - up * glm::dot(gravity, up)) * body.mass;
+    const float strength = glm::length(pull);
+    if (strength > 0)
+        body.AddForce(-pull * std::min(1.0f, capacity / strength));
+}
+
+} // namespace bg

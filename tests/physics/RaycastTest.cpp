@@ -1,0 +1,104 @@
+#include "tests/physics/PhysicsTest.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace bg::test {
+namespace {
+
+class RaycastTest : public PhysicsTest {
+protected:
+    std::optional<RaycastHit> Down(float x, const RaycastFilter& filter = {}) {
+        return physics->Raycast(Vector3(x, 20, 0), Vector3(0, -1, 0), 50, filter);
+    }
+};
+
+TEST_F(RaycastTest, FindsTheTopOfEachShape) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject&)> add;
+        float top;
+    };
+    const std::vector<Case> cases = {
+        {"box with centre, on a scaled object",
+         [](SceneObject& o) {
+             o.GetTransform().SetLocalScale(Vector3(1, 2, 1));
+             o.AddComponent<BoxCollider>().center = Vector3(0, 1, 0);
+         },
+         3},
+        {"sphere", [](SceneObject& o) { o.AddComponent<SphereCollider>().radius = 1.5f; }, 1.5f},
+        {"capsule lying along x",
+         [](SceneObject& o) {
+             auto& c = o.AddComponent<CapsuleCollider>();
+             c.direction = CapsuleDirection::X;
+             c.radius = 0.25f;
+         },
+         0.25f},
+        {"mesh of two triangles",
+         [](SceneObject& o) {
+             auto& m = o.AddComponent<MeshCollider>();
+             m.vertices = {{-1, 0.7f, -1}, {1, 0.7f, -1}, {1, 0.7f, 1}, {-1, 0.7f, 1}};
+             m.triangles = {0, 1, 2, 0, 2, 3};
+         },
+         0.7f},
+        {"box list",
+         [](SceneObject& o) {
+             auto& m = o.AddComponent<MeshCollider>();
+             m.boxes = {{Vector3(0, 0, 0), Vector3(2, 1, 2)}, {Vector3(0, 1, 0), Vector3(0.5f, 1, 0.5f)}};
+         },
+         1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& object = At("Shape", Vector3(0));
+        c.add(object);
+        const auto hit = Down(0);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->point.y, c.top, 1e-3f);
+        EXPECT_NEAR(hit->distance, 20 - c.top, 1e-3f);
+        EXPECT_NEAR(hit->normal.y, 1, 1e-3f);
+        EXPECT_EQ(hit->collider, object.GetComponent<Collider>());
+        EXPECT_EQ(hit->body, nullptr);
+        Destroy(object);
+        Step();
+    }
+}
+
+TEST_F(RaycastTest, PassesThroughTriggersUnlessAsked) {
+    Ground();
+    SceneObject& zone = At("Zone", Vector3(0, 1, 0));
+    Box(zone, Vector3(2), true);
+    EXPECT_NEAR(Down(0)->point.y, 0, 1e-3f);
+    RaycastFilter withTriggers;
+    withTriggers.hitTriggers = true;
+    EXPECT_EQ(Down(0, withTriggers)->collider, zone.GetComponent<Collider>());
+}
+
+TEST_F(RaycastTest, NamesTheChildColliderHitAndItsBody) {
+    Ground();
+    SceneObject& bus = At("Bus", Vector3(0, 2, 0));
+    RigidBody& body = Body(bus, 100, true);
+    Box(bus);
+    SceneObject& mirror = At("Mirror", Vector3(3, 0, 0), &bus);
+    Box(mirror, Vector3(0.5f));
+    auto hit = Down(3);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, mirror.GetComponent<Collider>());
+    EXPECT_EQ(hit->body, &body);
+    EXPECT_EQ(Down(0)->collider, bus.GetComponent<Collider>());
+
+    RaycastFilter past;
+    past.ignore = &body;
+    EXPECT_EQ(Down(3, past)->collider->Owner().Name(), "Ground");
+}
+
+TEST_F(RaycastTest, MissesReturnNothing) {
+    Ground();
+    EXPECT_FALSE(physics->Raycast(Vector3(0, 5, 0), Vector3(0, 1, 0), 100));
+    EXPECT_FALSE(physics->Raycast(Vector3(0, 5, 0), Vector3(0, -1, 0), 4.9f));
+    EXPECT_FALSE(physics->Raycast(Vector3(0, 5, 0), Vector3(0), 100));
+}
+
+} // namespace
+} // namespace bg::test

@@ -1,0 +1,213 @@
+#include "platform/ui/UiLayer.h"
+
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "tests/ui/UiTestScene.h"
+
+namespace bg::test {
+namespace {
+
+/// Records the operations buttons and other controls call on it.
+class Panel : public Behaviour {
+public:
+    std::vector<std::string> calls;
+    void Open() { calls.push_back("Open"); }
+    void Choose(const std::string& what) { calls.push_back("Choose " + what); }
+    void Down() { calls.push_back("Down"); }
+    void Up() { calls.push_back("Up"); }
+    static void Describe(ClassBuilder<Panel>& c) {
+        c.Operation("Open", &Panel::Open)
+            .Operation("Choose", &Panel::Choose)
+            .Operation("Down", &Panel::Down)
+            .Operation("Up", &Panel::Up);
+    }
+};
+
+class UiLayerTest : public UiTestScene {
+protected:
+    UiLayerTest() : ui(engine) {
+        Registry::Global().Add<Panel>("PanelForUiTest");
+        panel = &Create("Logic").AddComponent<Panel>();
+    }
+    void Bind(std::vector<ButtonBinding>& list, const std::string& op, const std::string& arg = "") {
+        list.push_back({&panel->Owner(), "PanelForUiTest", op, arg});
+    }
+
+    UiLayer ui;
+    Panel* panel = nullptr;
+};
+
+TEST_F(UiLayerTest, PointerReachesTheTopMostControlThatCanAct) {
+    Button& below = ButtonAt("Below", {500, 500}, {200, 200});
+    Button& above = ButtonAt("Above", {500, 500}, {200, 200}); // later sibling: drawn on top
+    Button& other = ButtonAt("Other", {1500, 500}, {200, 200});
+    const Vector2 centre = Window({500, 500});
+
+    EXPECT_EQ(ui.HitTest(centre), &above);
+    above.interactable = false;
+    EXPECT_EQ(ui.HitTest(centre), &below) << "a button that cannot fire lets the pointer through";
+    above.interactable = true;
+    above.SetEnabled(false);
+    EXPECT_EQ(ui.HitTest(centre), &below);
+    above.SetEnabled(true);
+    above.Owner().SetActive(false);
+    EXPECT_EQ(ui.HitTest(centre), &below);
+    below.Owner().SetActive(false);
+    EXPECT_EQ(ui.HitTest(centre), nullptr);
+    EXPECT_EQ(ui.HitTest(Window({1500, 500})), &other);
+    EXPECT_EQ(ui.HitTest(Window({1000, 500})), nullptr);
+}
+
+TEST_F(UiLayerTest, ImagesBlockUnlessTheyBelongToTheControl) {
+    Button& button = ButtonAt("Play", {500, 500}, {300, 120});
+    Box("Icon", {0, 0}, {40, 40}, &button.Owner()).AddComponent<Image>(); // inside the button
+    EXPECT_EQ(ui.HitTest(Window({500, 500})), &button);
+
+    SceneObject& dialog = Box("DialogBackdrop", {960, 540}, {1920, 1080});
+    Image& backdrop = dialog.AddComponent<Image>();
+    EXPECT_EQ(ui.HitTest(Window({500, 500})), nullptr) << "a modal backdrop stops the pointer";
+    EXPECT_TRUE(ui.PointerDown(Window({500, 500})));
+    EXPECT_FALSE(button.IsPressed());
+    ui.PointerUp(Window({500, 500}));
+
+    backdrop.raycastTarget = false;
+    EXPECT_EQ(ui.HitTest(Window({500, 500})), &button);
+}
+
+TEST_F(UiLayerTest, SmallControlsAnswerWithinFortyEightDp) {
+    Button& tiny = ButtonAt("Tiny", {400, 400}, {20, 20});
+    for (const float ppd : {1.0f, 2.0f}) {
+        SCOPED_TRACE(testing::Message() << "pixels per dp " << ppd);
+        Screen::Set({1920, 1080}, ppd);
+        const float reach = 24 * ppd; // half of 48 dp, in pixels (the canvas is 1:1 here)
+        EXPECT_EQ(ui.HitTest(Window({400 + reach - 1, 400})), &tiny);
+        EXPECT_EQ(ui.HitTest(Window({400, 400 - reach + 1})), &tiny);
+        EXPECT_EQ(ui.HitTest(Window({400 + reach + 1, 400})), nullptr);
+    }
+}
+
+TEST_F(UiLayerTest, PressReleaseAndClickRunTheirBindings) {
+    Button& b = ButtonAt("Shop", {500, 500}, {200, 200});
+    Bind(b.onPress, "Down");
+    Bind(b.onRelease, "Up");
+    Bind(b.onClick, "Choose", "bus3");
+
+    ui.PointerDown(Window({500, 500}));
+    EXPECT_TRUE(b.IsPressed());
+    ui.PointerUp(Window({510, 490}));
+    EXPECT_EQ(panel->calls, (std::vector<std::string>{"Down", "Up", "Choose bus3"}));
+
+    // Sliding off before letting go releases without a click.
+    panel->calls.clear();
+    ui.PointerDown(Window({500, 500}));
+    ui.PointerUp(Window({1500, 900}));
+    EXPECT_EQ(panel->calls, (std::vector<std::string>{"Down", "Up"}));
+    EXPECT_FALSE(b.IsPressed());
+}
+
+TEST_F(UiLayerTest, FingersHoldSeveralButtonsAtOnce) {
+    Button& gas = ButtonAt("Gas", {1700, 200}, {200, 200});
+    Button& brake = ButtonAt("Brake", {200, 200}, {200, 200});
+    ui.PointerDown(Window({1700, 200}), 1);
+    ui.PointerDown(Window({200, 200}), 2);
+    EXPECT_TRUE(gas.IsPressed());
+    EXPECT_TRUE(brake.IsPressed());
+    ui.PointerUp(Window({200, 200}), 2);
+    EXPECT_TRUE(gas.IsPressed());
+    EXPECT_FALSE(brake.IsPressed());
+    ui.OnAppState(false); // going to the background lets go
+    EXPECT_FALSE(gas.IsPressed());
+}
+
+TEST_F(UiLayerTest, DraggingASliderSetsItsValueFromThePointer) {
+    SceneObject& track = Box("Volume", {960, 540}, {1000, 40});
+    Slider& slider = track.AddComponent<Slider>();
+    slider.minValue = 0;
+    slider.maxValue = 10;
+    Bind(slider.onValueChanged, "Choose", "volume");
+    SceneObject& fill = Element("Fill", {0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0}, &track);
+    slider.fillRect = fill.GetComponent<UiRect>();
+
+    ui.PointerDown(Window({460 + 250, 540})); // a quarter of the way along
+    EXPECT_FLOAT_EQ(slider.value, 2.5f);
+    EXPECT_FLOAT_EQ(fill.GetComponent<UiRect>()->anchorMax.x, 0.25f);
+    ui.PointerMove(Window({5000, 900})); // past the end: clamped
+    EXPECT_FLOAT_EQ(slider.value, 10);
+    ui.PointerUp(Window({5000, 900}));
+    ui.PointerMove(Window({460, 540})); // no longer held
+    EXPECT_FLOAT_EQ(slider.value, 10);
+    EXPECT_EQ(panel->calls, (std::vector<std::string>{"Choose volume", "Choose volume"}));
+
+    slider.wholeNumbers = true;
+    slider.SetValue(3.4f);
+    EXPECT_FLOAT_EQ(slider.value, 3);
+}
+
+TEST_F(UiLayerTest, FocusedInputFieldTakesTypingUntilEditingEnds) {
+    SceneObject& box = Box("Name", {960, 540}, {600, 80});
+    box.AddComponent<Image>();
+    InputField& field = box.AddComponent<InputField>();
+    Text& label = Create("Text", &box).AddComponent<Text>();
+    SceneObject& hint = Create("Placeholder", &box);
+    hint.AddComponent<Text>();
+    field.textComponent = &label;
+    field.placeholder = hint.GetComponent<Text>();
+    field.characterLimit = 6;
+    Bind(field.onEndEdit, "Open");
+    field.SetText("");
+
+    ui.TextInput("ignored");
+    EXPECT_EQ(field.text, "");
+    ui.PointerDown(Window({960, 540}));
+    ui.PointerUp(Window({960, 540}));
+    EXPECT_EQ(ui.Focused(), &field);
+    ui.TextInput("Zoë");
+    ui.TextInput(" Ki");
+    ui.TextInput("m!");
+    EXPECT_EQ(field.text, "Zoë Ki") << "the limit counts characters, not bytes";
+    EXPECT_EQ(label.text, "Zoë Ki");
+    EXPECT_FALSE(hint.ActiveSelf());
+    for (int i = 0; i < 4; ++i)
+        ui.Backspace();
+    EXPECT_EQ(field.text, "Zo");
+    ui.Submit();
+    EXPECT_EQ(ui.Focused(), nullptr);
+    EXPECT_EQ(panel->calls, (std::vector<std::string>{"Open"}));
+
+    // A pointer down elsewhere also ends editing.
+    ui.PointerDown(Window({960, 540}));
+    ui.PointerDown(Window({100, 100}), 1);
+    EXPECT_EQ(ui.Focused(), nullptr);
+    EXPECT_EQ(panel->calls.size(), 2u);
+}
+
+TEST_F(UiLayerTest, HigherCanvasTakesThePointerFirst) {
+    Button& menu = ButtonAt("Menu", {500, 500}, {200, 200});
+    SceneObject& popupCanvas = Create("Popup");
+    popupCanvas.AddComponent<Canvas>().sortOrder = 10;
+    Button& ok = ButtonAt("Ok", {500, 500}, {200, 200}, &popupCanvas);
+    EXPECT_EQ(ui.HitTest(Window({500, 500})), &ok);
+    popupCanvas.GetComponent<Canvas>()->sortOrder = -10;
+    EXPECT_EQ(ui.HitTest(Window({500, 500})), &menu);
+}
+
+TEST_F(UiLayerTest, ButtonBindingsReportMissingTargetsAndOperations) {
+    Button& b = ButtonAt("Broken", {500, 500}, {200, 200});
+    Bind(b.onClick, "NoSuchOperation");
+    SceneObject& gone = Create("Gone");
+    b.onClick.push_back({&gone, "PanelForUiTest", "Open", ""});
+    Bind(b.onClick, "Open");
+    engine.Destroy(gone);
+    Step();
+
+    b.Click();
+    EXPECT_EQ(panel->calls, (std::vector<std::string>{"Open"})) << "a bad binding skips only itself";
+    const auto errors = Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "Button 'Canvas/Broken': no PanelForUiTest.NoSuchOperation on 'Logic'");
+    EXPECT_EQ(errors[1], "Button 'Canvas/Broken': the target of PanelForUiTest.Open no longer exists");
+}
+
+} // namespace
+} // namespace bg::test

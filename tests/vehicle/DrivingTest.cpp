@@ -1,0 +1,141 @@
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/vehicle/Autopilot.h"
+#include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "tests/vehicle/VehicleTest.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace bg::test {
+namespace {
+
+class DrivingTest : public VehicleTest {
+protected:
+    DrivingTest() { engine.AddSystem(std::make_unique<InputSystem>()); }
+    ~DrivingTest() override { Input::Reset(); }
+};
+
+TEST_F(DrivingTest, KeyboardAndArrowButtonsBecomeVehicleInputs) {
+    Ground();
+    SceneObject& bus = Bus(Vector3(0, kHeight, 0));
+    auto& controls = bus.AddComponent<DrivingControls>();
+    SceneObject& hud = Create("Hud");
+    SceneObject& arrows = Create("Arrows", &hud);
+    SceneObject& wheelGroup = Create("Wheel", &hud);
+    controls.arrowControls = &arrows;
+    controls.steeringWheelControls = &wheelGroup;
+    Button& right = Create("Right", &arrows).AddComponent<Button>();
+    controls.rightButton = &right;
+
+    controls.SetMode(ControlMode::TouchButtons);
+    EXPECT_TRUE(arrows.ActiveSelf());
+    EXPECT_FALSE(wheelGroup.ActiveSelf());
+
+    Input::SetKey(Key::W, true);
+    right.Press();
+    Step(12); // 0.2 s at 2.5 full travels per second
+    EXPECT_FLOAT_EQ(vehicle->Inputs().throttle, 1);
+    EXPECT_NEAR(vehicle->Inputs().steering, 0.5f, 0.05f);
+    Step(30);
+    EXPECT_FLOAT_EQ(vehicle->Inputs().steering, 1);
+    right.Release();
+    Input::SetKey(Key::W, false);
+    Input::SetKey(Key::Space, true);
+    Step();
+    EXPECT_TRUE(vehicle->Inputs().handbrake);
+    EXPECT_FLOAT_EQ(vehicle->Inputs().throttle, 0);
+}
+
+TEST_F(DrivingTest, TiltSteersWithTheDevice) {
+    Ground();
+    SceneObject& bus = Bus(Vector3(0, kHeight, 0));
+    auto& controls = bus.AddComponent<DrivingControls>();
+    controls.SetMode(ControlMode::Tilt);
+    Input::SetAcceleration({-0.9f, 0, -0.4f});
+    Step();
+    EXPECT_FLOAT_EQ(vehicle->Inputs().steering, -1);
+}
+
+TEST_F(DrivingTest, CameraRigViewsAndTheHoodOverlay) {
+    Ground();
+    SceneObject& bus = Bus(Vector3(0, kHeight, 0));
+    SceneObject& hood = Create("Hood", &bus);
+    vehicle->hoodOverlay = &hood;
+    SceneObject& rig = Create("Cam");
+    SceneObject& pivot = Create("Pivot", &rig);
+    Camera& lens = Create("Lens", &pivot).AddComponent<Camera>();
+    auto& cam = rig.AddComponent<VehicleCamera>();
+    Step();
+    EXPECT_EQ(cam.DrivingCamera(), &lens);
+    EXPECT_FALSE(cam.Interior);
+    EXPECT_FALSE(hood.ActiveSelf());
+    EXPECT_LT(rig.GetTransform().Position().z, -5) << "the chase view sits behind the bus";
+
+    for (CameraView expected : {CameraView::FarChase, CameraView::Driver, CameraView::Chase}) {
+        cam.ChangeView();
+        Step();
+        EXPECT_EQ(cam.view, expected);
+        EXPECT_EQ(cam.Interior, expected == CameraView::Driver);
+        EXPECT_EQ(hood.ActiveSelf(), expected == CameraView::Driver);
+    }
+    cam.SetDrivingCameraEnabled(false);
+    EXPECT_FALSE(lens.Enabled());
+}
+
+// The autopilot drives a closed 1 km loop twice and never strays off a 10 m wide road.
+TEST_F(DrivingTest, AutopilotDrivesAKilometreLoopTwiceOnTheRoad) {
+    Ground().GetComponent<BoxCollider>()->size = Vector3(500, 1, 500);
+    const float radius = 1000 / (2 * std::numbers::pi_v<float>);
+    SceneObject& route = Create("Route");
+    constexpr int kPoints = 32;
+    for (int i = 0; i < kPoints; ++i) {
+        const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kPoints;
+        Create("P" + std::to_string(i), &route).GetTransform().SetLocalPosition({radius * std::cos(a), 0, radius * std::sin(a)});
+    }
+    // Start on the loop, heading along it (+Z at angle 0 is the tangent).
+    SceneObject& bus = Bus(Vector3(radius, kHeight, 0));
+    bus.AddComponent<DrivingControls>();
+    auto& pilot = bus.AddComponent<Autopilot>();
+    pilot.route = &route;
+    pilot.loop = true;
+
+    float travelled = 0, worstOffRoad = 0, previous = 0;
+    for (int frame = 0; frame < 60 * 400 && travelled < 4 * std::numbers::pi_v<float>; ++frame) {
+        Step();
+        const Vector3 p = Where();
+        const float angle = std::atan2(p.z, p.x);
+        float turned = angle - previous;
+        if (turned > std::numbers::pi_v<float>)
+            turned -= 2 * std::numbers::pi_v<float>;
+        if (turned < -std::numbers::pi_v<float>)
+            turned += 2 * std::numbers::pi_v<float>;
+        travelled += turned;
+        previous = angle;
+        worstOffRoad = std::max(worstOffRoad, std::abs(glm::length(Vector2(p.x, p.z)) - radius));
+    }
+    EXPECT_GE(travelled, 4 * std::numbers::pi_v<float>) << "two laps within 400 s";
+    EXPECT_LT(worstOffRoad, 5) << "metres from the centre line";
+    EXPECT_GT(bus.GetTransform().Up().y, 0.95f);
+}
+
+TEST_F(DrivingTest, AutopilotLetsGoWhileTheBusIsFrozen) {
+    Ground();
+    SceneObject& route = Create("Route");
+    Create("A", &route).GetTransform().SetLocalPosition({0, 0, 60});
+    SceneObject& bus = Bus(Vector3(0, kHeight, 0));
+    bus.AddComponent<DrivingControls>();
+    bus.AddComponent<Autopilot>().route = &route;
+    Step(30);
+    EXPECT_GT(vehicle->Inputs().throttle, 0);
+    body->SetKinematic(true);
+    body->isKinematic = true;
+    Step(2);
+    EXPECT_FLOAT_EQ(vehicle->Inputs().throttle, 0);
+}
+
+} // namespace
+} // namespace bg::test

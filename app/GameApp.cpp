@@ -19,6 +19,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/timeline/TimelineClasses.h"
 #include "platform/ui/UiClasses.h"
 #include "platform/vehicle/VehicleClasses.h"
 
@@ -69,6 +70,7 @@ std::optional<int> GameApp::Start() {
     RegisterAnimClasses(registry);
     RegisterPhysicsClasses(registry);
     RegisterVehicleClasses(registry);
+    RegisterTimelineClasses(registry);
     RegisterAdsClasses(registry);
     RegisterMenuClasses(registry);
     if (const std::optional<int> failed = ApplyMenuChoices())

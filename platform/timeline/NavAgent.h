@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/core/Registry.h"
+
+namespace bg {
+
+/// Walks its object over the NavSurface it stands on: straight towards its destination at
+/// `speed`, turning about world Y towards where it goes at `angularSpeed`, until it is within
+/// `stoppingDistance`. Moves in OnFrame by scaled time, in X and Z only; off every surface it
+/// stands still.
+class NavAgent : public Behaviour {
+public:
+    float speed = 3.5f;         ///< metres per second
+    float angularSpeed = 120;   ///< degrees per second
+    float stoppingDistance = 0; ///< metres
+
+    /// Sets off towards the point of its surface nearest to `target`. False, and nothing
+    /// changes, when the agent does not stand on a surface.
+    bool SetDestination(const Vector3& target);
+    /// Whether its object stands on an enabled NavSurface.
+    bool IsOnNavMesh() const;
+    /// True from SetDestination until it arrives.
+    bool HasPath() const { return m_hasPath; }
+    /// The latest destination set, on its surface.
+    const Vector3& Destination() const { return m_destination; }
+
+    static void Describe(ClassBuilder<NavAgent>& c) {
+        c.Field("speed", &NavAgent::speed)
+            .Field("angularSpeed", &NavAgent::angularSpeed)
+            .Field("stoppingDistance", &NavAgent::stoppingDistance);
+    }
+
+protected:
+    void OnFrame() override;
+
+private:
+    void TurnTowards(const Vector3& direction, float dt);
+
+    Vector3 m_destination{0};
+    bool m_hasPath = false;
+};
+
+} // namespace bg

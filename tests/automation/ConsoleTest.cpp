@@ -1,6 +1,7 @@
 #include "platform/automation/Console.h"
 
 #include "platform/automation/ScriptFailure.h"
+#include "platform/input/Input.h"
 #include "tests/automation/ConsoleFixture.h"
 
 #include <gmock/gmock.h>
@@ -173,6 +174,21 @@ TEST_F(ConsoleTest, DeviceCommandsFakeTheDeviceAndTellTheSystems) {
     EXPECT_EQ(recorder.states, (std::vector<bool>{false, true}));
     RunScript("device network on");
     EXPECT_TRUE(Device::Current().NetworkReachable());
+}
+
+TEST_F(ConsoleTest, InputWordsFeedTheInputStateAndNearMeasuresDistance) {
+    At("Game").GetTransform().SetPosition({3, 0, 4});
+    const ScriptRun run = RunScript("key down W\ntilt 0.5 0 -1\nexpect near Game 0 0 0 5\n"
+                                    "expect near Game 0 0 0 4.9");
+    EXPECT_EQ(run.exitCode, kExitExpectationFailed);
+    EXPECT_THAT(run.err, HasSubstr("script:4: expect near Game 0 0 0 4.9: it is at (3.00, 0.00, 4.00), 5.00 away"));
+    EXPECT_TRUE(Input::GetKey(Key::W));
+    EXPECT_EQ(Input::Acceleration(), Vector3(0.5f, 0, -1));
+    RunScript("key up W\nkey tap C");
+    EXPECT_FALSE(Input::GetKey(Key::W));
+    EXPECT_TRUE(Input::GetKeyDown(Key::C)) << "a tap shows as pressed in the next frame";
+    EXPECT_FALSE(Input::GetKey(Key::C));
+    Input::Reset();
 }
 
 TEST_F(ConsoleTest, DumpWritesTheStateAsJson) {

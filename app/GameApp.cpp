@@ -2,6 +2,7 @@
 
 #include "ads/AdsClasses.h"
 #include "app/PreferenceCommitSystem.h"
+#include "level/LevelClasses.h"
 #include "menu/MenuClasses.h"
 #include "platform/anim/AnimClasses.h"
 #include "platform/audio/AudioClasses.h"
@@ -22,6 +23,8 @@
 #include "platform/timeline/TimelineClasses.h"
 #include "platform/ui/UiClasses.h"
 #include "platform/vehicle/VehicleClasses.h"
+#include "route/RouteClasses.h"
+#include "story/StoryClasses.h"
 
 #include <algorithm>
 #include <chrono>
@@ -73,6 +76,9 @@ std::optional<int> GameApp::Start() {
     RegisterTimelineClasses(registry);
     RegisterAdsClasses(registry);
     RegisterMenuClasses(registry);
+    RegisterRouteClasses(registry);
+    RegisterLevelClasses(registry);
+    RegisterStoryClasses(registry);
     if (const std::optional<int> failed = ApplyMenuChoices())
         return failed;
 

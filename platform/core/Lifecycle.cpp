@@ -50,9 +50,15 @@ void Lifecycle::Activate(SceneObject& root) {
             return;
         ActivateComponent(*root.m_components[i]);
     }
-    for (std::size_t i = 0; i < root.m_children.size(); ++i)
-        if (root.m_children[i]->ActiveInHierarchy())
-            Activate(*root.m_children[i]);
+    // A hook may move a child elsewhere (a set-up that re-parents markers): walk the children as
+    // they were, so none is skipped; activating an object twice does nothing the second time.
+    std::vector<Ref<SceneObject>> children;
+    children.reserve(root.m_children.size());
+    for (const auto& child : root.m_children)
+        children.emplace_back(child.get());
+    for (const Ref<SceneObject>& ref : children)
+        if (SceneObject* child = ref.Get(); child && child->ActiveInHierarchy())
+            Activate(*child);
 }
 
 void Lifecycle::ActivateComponent(Component& c) {

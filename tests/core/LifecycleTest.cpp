@@ -126,6 +126,23 @@ TEST_F(LifecycleTest, SceneLoadStartsEveryRootEvenWhenOneMovesToTheKeptScene) {
     EXPECT_NE(engine.KeptScene().Find("Ads"), nullptr);
 }
 
+TEST_F(LifecycleTest, ActivationReachesAChildThatAnEarlierSiblingMovedAway) {
+    struct Mover : Behaviour {
+        void OnCreated() override {
+            SceneObject& markers = *Owner().Parent()->FindChild("Markers");
+            markers.SetParent(Engine::Get().ActiveScene().Find("Bus"));
+        }
+    };
+    auto scene = std::make_unique<Scene>("Level");
+    scene->CreateObject("Bus");
+    SceneObject& setup = scene->CreateObject("Setup");
+    scene->CreateObject("Selection", &setup).AddComponent<Mover>();
+    scene->CreateObject("Markers", &setup).AddComponent<Recorder>();
+    scene->CreateObject("Manager", &setup).AddComponent<Recorder>();
+    engine.ReplaceActiveScene(std::move(scene));
+    EXPECT_THAT(Take(), ElementsAre("created:Markers", "enabled:Markers", "created:Manager", "enabled:Manager"));
+}
+
 TEST_F(LifecycleTest, QuitReachesLiveBehavioursOnce) {
     Create("A").AddComponent<Recorder>();
     SceneObject& off = Create("Off");

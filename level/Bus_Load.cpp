@@ -1,0 +1,5 @@
+#include "level/Bus_Load.h"
+
+void Bus_Load::OnCreated() {
+    Instance = this;
+}

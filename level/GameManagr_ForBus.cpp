@@ -1,0 +1,169 @@
+#include "level/GameManagr_ForBus.h"
+
+#include "ads/AdsController.h"
+#include "level/Bus_Load.h"
+#include "menu/MM_.h"
+#include "platform/anim/NumberTween.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/device/Device.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "route/BusCollision.h"
+#include "state/PrefKeys.h"
+
+namespace {
+
+constexpr int kLastLevel = 5;
+constexpr int kFirstCompletionCoins = 1500;
+constexpr float kCounterSeconds = 2;
+constexpr float kSceneChangeDelay = 0.1f;
+constexpr const char* kMenuScene = "MM";
+
+void SwitchDrivingCameraOn() {
+    Bus_Load::Instance->Cam->SetDrivingCameraEnabled(true);
+}
+
+// The control modes of the bus's vehicle controller; a Ref, so a bus without them is reported
+// like any missing reference.
+bg::Ref<bg::DrivingControls> BusControls() {
+    return BusCollision::Instance->Player->GetComponent<bg::DrivingControls>();
+}
+
+} // namespace
+
+void GameManagr_ForBus::Describe(bg::ClassBuilder<GameManagr_ForBus>& c) {
+    c.Static("DoorBtnPressCounter", &DoorBtnPressCounter)
+        .Field("pausePanel", &GameManagr_ForBus::pausePanel)
+        .Field("levelFailPanel", &GameManagr_ForBus::levelFailPanel)
+        .Field("levelCompletePanel", &GameManagr_ForBus::levelCompletePanel)
+        .Field("ControlBtns", &GameManagr_ForBus::ControlBtns)
+        .Field("VehicleCamera", &GameManagr_ForBus::VehicleCamera)
+        .Field("ObjectivePanel", &GameManagr_ForBus::ObjectivePanel)
+        .Field("Music", &GameManagr_ForBus::Music)
+        .Field("CheckpointSound", &GameManagr_ForBus::CheckpointSound)
+        .Field("DeathSound", &GameManagr_ForBus::DeathSound)
+        .Field("CrowdSound", &GameManagr_ForBus::CrowdSound)
+        .Field("WelcomeMsg", &GameManagr_ForBus::WelcomeMsg)
+        .Field("DestinationMsg", &GameManagr_ForBus::DestinationMsg)
+        .Field("HitSound", &GameManagr_ForBus::HitSound)
+        .Field("SkipButton", &GameManagr_ForBus::SkipButton)
+        .Field("DoorButton", &GameManagr_ForBus::DoorButton)
+        .Field("LevelReward", &GameManagr_ForBus::LevelReward)
+        .Field("TimeReward", &GameManagr_ForBus::TimeReward)
+        .Field("TotalReward", &GameManagr_ForBus::TotalReward)
+        .Field("LevelRewardF", &GameManagr_ForBus::LevelRewardF)
+        .Field("TimeRewardF", &GameManagr_ForBus::TimeRewardF)
+        .Field("TotalRewardF", &GameManagr_ForBus::TotalRewardF)
+        .Field("_Messages_Panels", &GameManagr_ForBus::_Messages_Panels)
+        .Field("Peoples", &GameManagr_ForBus::Peoples)
+        .Operation("Pause", &GameManagr_ForBus::Pause)
+        .Operation("Resume", &GameManagr_ForBus::Resume)
+        .Operation("Restart", &GameManagr_ForBus::Restart)
+        .Operation("Menu", &GameManagr_ForBus::Menu)
+        .Operation("Next", &GameManagr_ForBus::Next)
+        .Operation("Show_Inter", &GameManagr_ForBus::Show_Inter)
+        .Operation("LevelComplete", &GameManagr_ForBus::LevelComplete)
+        .Operation("LevelFail", &GameManagr_ForBus::LevelFail);
+}
+
+void GameManagr_ForBus::OnFirstActive() {
+    bg::Device::Current().SetTargetFrameRate(bg::Device::kDefaultFrameRate);
+    Instance = this;
+    bg::Time::SetTimeScale(1);
+    // Every level starts with the steering wheel, whatever mode the last one ended in.
+    bg::PreferenceStore::Current().SetInt(prefs::kControl, 1);
+    BusControls()->SetMode(bg::ControlMode::SteeringWheel);
+    DoorBtnPressCounter = 0;
+    AdsController::Instance->HideAllBanners();
+    AdsController::Instance->ShowBanner(0);
+}
+
+bool GameManagr_ForBus::PausePanelShown() const {
+    const bg::SceneObject* panel = pausePanel.Get();
+    return panel && panel->ActiveInHierarchy();
+}
+
+void GameManagr_ForBus::Pause() {
+    pausePanel->SetActive(true);
+    BusCollision::Instance->Player->SetActive(false);
+    SwitchDrivingCameraOn();
+}
+
+void GameManagr_ForBus::Resume() {
+    bg::Time::SetTimeScale(1);
+    pausePanel->SetActive(false);
+    BusCollision::Instance->Player->SetActive(true);
+}
+
+void GameManagr_ForBus::Restart() {
+    bg::Time::SetTimeScale(1);
+    StartSequence("Restart_Delay", Restart_Delay());
+}
+
+void GameManagr_ForBus::Menu() {
+    bg::Time::SetTimeScale(1);
+    StartSequence("Menu_Delay", Menu_Delay());
+}
+
+void GameManagr_ForBus::Next() {
+    bg::Time::SetTimeScale(1);
+    if (MM_::levelNo < kLastLevel) {
+        ++MM_::levelNo;
+        StartSequence("Restart_Delay", Restart_Delay());
+    } else if (MM_::levelNo == kLastLevel) {
+        StartSequence("Menu_Delay", Menu_Delay());
+    }
+}
+
+void GameManagr_ForBus::Show_Inter() {
+    AdsController::Instance->ShowInterstitialAd_Admob();
+}
+
+void GameManagr_ForBus::EndLevel(const bg::Ref<bg::SceneObject>& panel) {
+    bg::Time::SetTimeScale(1);
+    Music->Play();
+    SwitchDrivingCameraOn();
+    panel->SetActive(true);
+    VehicleCamera->SetActive(true);
+}
+
+void GameManagr_ForBus::LevelComplete() {
+    m_completed = true;
+    EndLevel(levelCompletePanel);
+    if (MM_::mode == 1) {
+        bg::Log::Info("Mode {}", MM_::mode);
+        bg::PreferenceStore& store = bg::PreferenceStore::Current();
+        // Only a first completion pays: later ones find the next level already unlocked.
+        if (store.GetInt(prefs::kLevels) < MM_::levelNo + 1 &&
+            store.GetInt(prefs::kLevels) <= kLastLevel - 1) {
+            store.SetInt(prefs::kCoins, store.GetInt(prefs::kCoins) + kFirstCompletionCoins);
+            store.SetInt(prefs::kLevels, MM_::levelNo + 1);
+        }
+    }
+    bg::NumberTween::Start(*this, *LevelReward, 0, 1000, kCounterSeconds);
+    bg::NumberTween::Start(*this, *TimeReward, 0, 1000, kCounterSeconds);
+    bg::NumberTween::Start(*this, *TotalReward, 0, 2000, kCounterSeconds);
+}
+
+void GameManagr_ForBus::LevelFail() {
+    EndLevel(levelFailPanel);
+    bg::NumberTween::Start(*this, *LevelRewardF, 1000, 0, kCounterSeconds);
+    bg::NumberTween::Start(*this, *TimeRewardF, 1000, 0, kCounterSeconds);
+    bg::NumberTween::Start(*this, *TotalRewardF, 2000, 0, kCounterSeconds);
+}
+
+bg::Sequence GameManagr_ForBus::Restart_Delay() {
+    AdsController::Instance->ShowInterstitialAd_Loading_Admob();
+    // Scaled: the countdown holds the time scale at 0, so this runs out only once it has ended.
+    co_await bg::WaitSeconds(kSceneChangeDelay);
+    bg::Scenes().LoadByIndex(bg::Scenes().ActiveBuildIndex());
+}
+
+bg::Sequence GameManagr_ForBus::Menu_Delay() {
+    AdsController::Instance->ShowInterstitialAd_Loading_Admob();
+    co_await bg::WaitSeconds(kSceneChangeDelay);
+    bg::Scenes().LoadByName(kMenuScene);
+}

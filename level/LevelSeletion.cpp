@@ -1,0 +1,41 @@
+#include "level/LevelSeletion.h"
+
+#include "level/Bus_Load.h"
+#include "menu/MM_.h"
+
+void LevelSeletion::OnCreated() {
+    Instance = this;
+    selectLevel();
+    Environment->SetActive(true);
+}
+
+const bg::Ref<bg::SceneObject>* LevelSeletion::ChosenBus() {
+    const Bus_Load& buses = *Bus_Load::Instance;
+    switch (MM_::carNumber) {
+    case 1:
+        return &buses.Bus_1;
+    case 2:
+        return &buses.Bus_2;
+    case 3:
+        return &buses.Bus_3;
+    default:
+        return nullptr;
+    }
+}
+
+void LevelSeletion::selectLevel() {
+    for (const bg::Ref<bg::SceneObject>& level : levels)
+        level->SetActive(false);
+    levels.at(MM_::levelNo - 1)->SetActive(true);
+
+    const bg::Ref<bg::SceneObject>* chosen = ChosenBus();
+    if (!chosen)
+        return;
+    bg::SceneObject& bus = **chosen;
+    bus.SetActive(true);
+    // The markers ride along with the bus from now on.
+    Sitting_Points->SetParent(&bus, true);
+    const bg::Transform& start = PlayerPos.at(MM_::levelNo - 1)->GetTransform();
+    bus.GetTransform().SetPosition(start.Position());
+    bus.GetTransform().SetRotation(start.Rotation());
+}

@@ -1,0 +1,5 @@
+#include "route/BusCollision.h"
+
+void BusCollision::OnCreated() {
+    Instance = this;
+}

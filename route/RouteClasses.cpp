@@ -1,0 +1,8 @@
+#include "route/RouteClasses.h"
+
+#include "platform/core/Registry.h"
+#include "route/BusCollision.h"
+
+void RegisterRouteClasses(bg::Registry& registry) {
+    registry.Add<BusCollision>("BusCollision");
+}

@@ -1,0 +1,59 @@
+#include "story/CutSceneManager.h"
+
+#include "ads/AdsController.h"
+#include "level/Bus_Load.h"
+#include "level/GameManagr_ForBus.h"
+#include "menu/MM_.h"
+#include "platform/core/SceneObject.h"
+#include "platform/vehicle/VehicleCamera.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array kIntroSeconds{56.5f, 36.5f, 30.0f, 43.0f, 43.0f}; // by level
+constexpr float kSkipButtonDelay = 5;
+constexpr float kQuietMusic = 0.1f;
+constexpr float kDrivingMusic = 0.4f;
+
+bool HasIntro(int level) {
+    return level >= 1 && level <= static_cast<int>(kIntroSeconds.size());
+}
+
+} // namespace
+
+void CutSceneManager::OnFirstActive() {
+    StartSequence("CutScenes", CutScenes());
+    StartSequence("Skip", Skip());
+}
+
+bg::Sequence CutSceneManager::CutScenes() {
+    co_await bg::NextFrame();
+    GameManagr_ForBus::Instance->Music->volume = kQuietMusic;
+    if (HasIntro(MM_::levelNo)) {
+        co_await bg::WaitSeconds(kIntroSeconds[MM_::levelNo - 1]);
+        Owner().Child(0).SetActive(false);
+        Bus_Load::Instance->Cam->SetDrivingCameraEnabled(true);
+        // Only the first level takes the skip button away when its intro ends by itself.
+        if (MM_::levelNo == 1)
+            GameManagr_ForBus::Instance->SkipButton->SetActive(false);
+        GameManagr_ForBus::Instance->ObjectivePanel->SetActive(true);
+    }
+    GameManagr_ForBus::Instance->Music->volume = kDrivingMusic;
+}
+
+bg::Sequence CutSceneManager::Skip() {
+    co_await bg::WaitSeconds(kSkipButtonDelay);
+    GameManagr_ForBus::Instance->SkipButton->SetActive(true);
+}
+
+void CutSceneManager::SkipFunction() {
+    Bus_Load::Instance->Cam->SetDrivingCameraEnabled(true);
+    GameManagr_ForBus& manager = *GameManagr_ForBus::Instance;
+    manager.SkipButton->SetActive(false);
+    manager.ObjectivePanel->SetActive(true);
+    manager.Music->volume = kDrivingMusic;
+    AdsController::Instance->ShowInterstitialAd_Admob();
+    // Also ends CutScenes and Skip wherever they are.
+    Owner().SetActive(false);
+}

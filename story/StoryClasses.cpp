@@ -1,0 +1,11 @@
+#include "story/StoryClasses.h"
+
+#include "story/CutSceneManager.h"
+#include "story/MidSceneTrigger.h"
+#include "story/SubtitleTrack.h"
+
+void RegisterStoryClasses(bg::Registry& registry) {
+    registry.Add<SubtitleTrack>("SubtitleTrack");
+    registry.Add<CutSceneManager>("CutSceneManager");
+    registry.Add<MidSceneTrigger>("MidSceneTrigger");
+}

@@ -49,6 +49,9 @@ std::optional<LaunchOptions> CommandLine::Parse(int argc, const char* const* arg
     app.add_option("--bus", options.bus, "Bus to drive (sets MM_.carNumber)");
     app.add_option("--weather", options.weather, "Weather (sets MM_.weather)");
     app.add_option("--mode", options.mode, "Game mode (sets MM_.mode)");
+    app.add_option("--bench-frames", options.benchFrames,
+                   "Render N frames of the first scene, print mean, median and 99th-percentile times, quit")
+        ->check(CheckWhole);
     app.add_option("--log-level", logLevel, "debug, info, warning, error or off")->check(CheckLogLevel);
     app.add_option_function<std::string>(
            "--ads",

@@ -17,11 +17,16 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsClasses.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/RenderAssets.h"
+#include "platform/render/RenderBench.h"
+#include "platform/render/RenderClasses.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/timeline/TimelineClasses.h"
 #include "platform/ui/UiClasses.h"
+#include "platform/ui/UiLayer.h"
 #include "platform/vehicle/VehicleClasses.h"
 #include "route/RouteClasses.h"
 #include "story/StoryClasses.h"
@@ -57,7 +62,7 @@ GameApp::~GameApp() = default;
 
 int GameApp::Run() {
     const std::optional<int> failed = Start();
-    const int exitCode = failed ? *failed : Loop();
+    const int exitCode = failed ? *failed : m_options.benchFrames ? Bench() : Loop();
     Shutdown();
     return exitCode;
 }
@@ -69,6 +74,7 @@ std::optional<int> GameApp::Start() {
     PreferenceStore::SetCurrent(PreferenceStore::Open(m_options.prefsPath));
     Registry& registry = Registry::Global();
     RegisterUiClasses(registry);
+    RegisterRenderClasses(registry);
     RegisterAudioClasses(registry);
     RegisterAnimClasses(registry);
     RegisterPhysicsClasses(registry);
@@ -83,7 +89,7 @@ std::optional<int> GameApp::Start() {
         return failed;
 
     m_engine = std::make_unique<Engine>();
-    m_engine->AddSystem(std::make_unique<InputSystem>());
+    m_input = &m_engine->AddSystem(std::make_unique<InputSystem>());
     SdkConfig sdk = m_options.sdk;
     sdk.consentPath = ConsentService::PathBeside(m_options.prefsPath);
     sdk.analyticsPath = m_options.analyticsPath.empty() ? AnalyticsService::DefaultPath() : m_options.analyticsPath;
@@ -91,8 +97,11 @@ std::optional<int> GameApp::Start() {
     m_engine->AddSystem(std::make_unique<PhysicsSystem>());
     // Audio before scenes: a sound started while a scene loads keeps its first frame.
     m_engine->AddSystem(std::make_unique<AudioSystem>(m_options.headless ? AudioOutput::Silent : AudioOutput::Device));
+    if (const std::optional<int> failed = AddRenderer())
+        return failed;
     SceneManager& scenes = m_engine->AddSystem(std::make_unique<SceneManager>(*m_engine, BUSGAME_ASSET_DIR));
     scenes.Loader().SetAssetResolver("audio", &AudioClip::Find);
+    InstallRenderAssets(scenes.Loader());
     m_engine->AddSystem(std::make_unique<PreferenceCommitSystem>());
     if (const std::optional<int> failed = OpenScript())
         return failed;
@@ -109,6 +118,41 @@ std::optional<int> GameApp::Start() {
     if (!scenes.LoadNow(first))
         return kExitLoadFailed; // the scene manager has logged why
     return std::nullopt;
+}
+
+// The UI takes pointers first; what it leaves, and every other event, reaches the game's input.
+std::optional<int> GameApp::AddRenderer() {
+    m_engine->AddSystem(std::make_unique<UiLayer>(*m_engine));
+    if (m_options.headless) {
+        m_engine->AddSystem(RenderSystem::CreateHeadless(*m_engine));
+        return std::nullopt;
+    }
+    std::string error;
+    std::unique_ptr<RenderSystem> render = RenderSystem::CreateWindowed(*m_engine, WindowOptions{}, error);
+    if (!render) {
+        std::cerr << "busgame: cannot open a window: " << error << " (run with --headless to play without one)\n";
+        return kExitLoadFailed;
+    }
+    render->SetEventHandler([this](const WindowEvent& e) {
+        switch (e.type) {
+        case WindowEventType::Quit: Device::Current().Quit(); break;
+        case WindowEventType::FocusLost: m_engine->SetForeground(false); break;
+        case WindowEventType::FocusGained: m_engine->SetForeground(true); break;
+        default:
+            if (e.native && !e.takenByUi)
+                m_input->Feed(e.native);
+        }
+    });
+    m_input->OpenDevices();
+    m_engine->AddSystem(std::move(render));
+    return std::nullopt;
+}
+
+int GameApp::Bench() {
+    RenderSystem* render = m_engine->FindSystem<RenderSystem>();
+    const BenchReport report = RunRenderBench(*m_engine, *render, *m_options.benchFrames);
+    std::cout << FormatBenchReport(report);
+    return report.error.empty() ? kExitOk : kExitLoadFailed;
 }
 
 std::optional<int> GameApp::ApplyMenuChoices() const {

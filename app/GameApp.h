@@ -10,6 +10,7 @@ namespace bg {
 
 class Console;
 class Engine;
+class InputSystem;
 
 /// One run of the game: start-up, the frame loop, shut-down.
 class GameApp {
@@ -26,13 +27,16 @@ private:
     std::optional<int> Start();
     std::optional<int> ApplyMenuChoices() const;
     std::optional<int> OpenScript();
+    std::optional<int> AddRenderer();
     int Loop();
+    int Bench();
     void Shutdown();
 
     LaunchOptions m_options;
     std::unique_ptr<Engine> m_engine;
     std::ifstream m_scriptFile;
     std::unique_ptr<Console> m_console;
+    InputSystem* m_input = nullptr;
 };
 
 } // namespace bg

@@ -23,6 +23,7 @@ struct LaunchOptions {
     std::optional<int> weather;
     std::optional<int> mode;
     LogLevel logLevel = LogLevel::Info;
+    std::optional<int> benchFrames; ///< render this many frames, print their times, quit
     /// Ad network and consent behaviour (--ads, --consent) and the analytics file (--analytics).
     SdkConfig sdk;
     std::string analyticsPath; ///< "" for the user's data folder

@@ -8,6 +8,7 @@
 #include "platform/core/Lifecycle.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/sdk/SdkConsole.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -107,6 +108,15 @@ void AutopilotCommand(Console& console, const ScriptArgs& args) {
     if (!pilot)
         throw ScriptFailure::Expectation("no active vehicle with an autopilot in the scene");
     pilot->SetEnabled(on);
+}
+
+// Without a way to draw (headless with no EGL), the script says so and goes on.
+void Screenshot(Console& console, const ScriptArgs& args) {
+    RenderSystem* render = console.GetEngine().FindSystem<RenderSystem>();
+    if (!render)
+        console.Note("screenshot: unavailable (no renderer)");
+    else if (!render->Screenshot(args[0].text))
+        console.Note("screenshot: unavailable: " + render->LastError());
 }
 
 void CheckAdsWord(const ScriptArgs& args) {
@@ -283,8 +293,7 @@ const std::vector<ScriptEntry<CommandRun>>& ScriptCommands() {
          },
          [](const ScriptArgs& a) { LookUp(DeviceCommands(), a, "device command"); }},
         {"dump", "dump [FILE]", 0, 1, Dump},
-        {"screenshot", "screenshot FILE", 1, 1,
-         [](Console& c, const ScriptArgs&) { c.Note("screenshot: not available yet"); }},
+        {"screenshot", "screenshot FILE", 1, 1, Screenshot},
         {"quit", "quit", 0, 0, [](Console& c, const ScriptArgs&) { c.End(kExitOk); }},
         {"key", "key down|up|tap NAME", 2, 2, KeyCommand, CheckKey},
         {"tilt", "tilt X Y Z", 3, 3, TiltCommand,

@@ -272,11 +272,11 @@ TEST_F(ConsoleTest, StandardInputIsReadLineByLine) {
     EXPECT_THAT(run.err, HasSubstr("script:2: column 1: unknown command 'bogus'"));
 }
 
-TEST_F(ConsoleTest, ScreenshotIsNotAvailableYetButDoesNotFail) {
+TEST_F(ConsoleTest, ScreenshotWithoutARendererSaysSoAndGoesOn) {
     const ScriptRun run = RunScript("screenshot shot.png\nframes 1");
     EXPECT_EQ(run.exitCode, kExitOk);
     EXPECT_EQ(run.frames, 1u);
-    EXPECT_THAT(run.err, HasSubstr("script:1: screenshot: not available yet"));
+    EXPECT_THAT(run.err, HasSubstr("script:1: screenshot: unavailable (no renderer)"));
 }
 
 } // namespace

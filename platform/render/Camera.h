@@ -29,7 +29,9 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     Vector4 viewportRect{0, 0, 1, 1};
 
+    /// World to view space (left-handed, looking along +Z).
     Matrix4 ViewMatrix() const;
+    /// Perspective projection for a viewport of `aspect` (width / height).
     Matrix4 ProjectionMatrix(float aspect) const;
     /// A world point in viewport coordinates (0..1 from the bottom left) with its distance in
     /// front of the camera in z (negative: behind it).

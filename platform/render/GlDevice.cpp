@@ -10,75 +10,76 @@
 namespace bg {
 
 // Every entry point the renderer uses; all exist in both GL 3.3 core and GLES 3.0.
-#define BG_GL_FUNCTIONS(X)                                                                                     \
-    X(PFNGLGETSTRINGPROC, GetString)                                                                           \
-    X(PFNGLGETERRORPROC, GetError)                                                                             \
-    X(PFNGLENABLEPROC, Enable)                                                                                 \
-    X(PFNGLDISABLEPROC, Disable)                                                                               \
-    X(PFNGLVIEWPORTPROC, Viewport)                                                                             \
-    X(PFNGLSCISSORPROC, Scissor)                                                                               \
-    X(PFNGLCLEARCOLORPROC, ClearColor)                                                                         \
-    X(PFNGLCLEARPROC, Clear)                                                                                   \
-    X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                           \
-    X(PFNGLDEPTHMASKPROC, DepthMask)                                                                           \
-    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                           \
-    X(PFNGLCULLFACEPROC, CullFace)                                                                             \
-    X(PFNGLFRONTFACEPROC, FrontFace)                                                                           \
-    X(PFNGLCREATESHADERPROC, CreateShader)                                                                     \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                     \
-    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                                   \
-    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                                       \
-    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                             \
-    X(PFNGLDELETESHADERPROC, DeleteShader)                                                                     \
-    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                                   \
-    X(PFNGLATTACHSHADERPROC, AttachShader)                                                                     \
-    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                       \
-    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                                     \
-    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                                           \
-    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                                                   \
-    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                                         \
-    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                         \
-    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                           \
-    X(PFNGLUNIFORM1FPROC, Uniform1f)                                                                           \
-    X(PFNGLUNIFORM2FPROC, Uniform2f)                                                                           \
-    X(PFNGLUNIFORM3FPROC, Uniform3f)                                                                           \
-    X(PFNGLUNIFORM4FPROC, Uniform4f)                                                                           \
-    X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                                                         \
-    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                                             \
-    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                         \
-    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                         \
-    X(PFNGLBUFFERDATAPROC, BufferData)                                                                         \
-    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                   \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                               \
-    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                               \
-    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                         \
-    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                               \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                       \
-    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                                                       \
-    X(PFNGLDRAWELEMENTSPROC, DrawElements)                                                                     \
-    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                                                   \
-    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                         \
-    X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)                                                       \
-    X(PFNGLGENTEXTURESPROC, GenTextures)                                                                       \
-    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                       \
-    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                         \
-    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                   \
-    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                                                 \
-    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                                   \
-    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                                 \
-    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                       \
-    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                               \
-    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                               \
-    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                                     \
-    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                                               \
-    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                                                             \
-    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                                             \
-    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                                       \
-    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                                 \
-    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                         \
-    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                                                       \
-    X(PFNGLREADPIXELSPROC, ReadPixels)                                                                         \
-    X(PFNGLFINISHPROC, Finish)
+#define BG_GL_FUNCTIONS(X)                                                                                   \
+    X(PFNGLGETSTRINGPROC, GetString)                                                                         \
+    X(PFNGLGETERRORPROC, GetError)                                                                           \
+    X(PFNGLENABLEPROC, Enable)                                                                               \
+    X(PFNGLDISABLEPROC, Disable)                                                                             \
+    X(PFNGLVIEWPORTPROC, Viewport)                                                                           \
+    X(PFNGLSCISSORPROC, Scissor)                                                                             \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                                                                       \
+    X(PFNGLCLEARPROC, Clear)                                                                                 \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                         \
+    X(PFNGLDEPTHMASKPROC, DepthMask)                                                                         \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                         \
+    X(PFNGLCULLFACEPROC, CullFace)                                                                           \
+    X(PFNGLFRONTFACEPROC, FrontFace)                                                                         \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                                                   \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                   \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                                 \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                                     \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                           \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                                                                   \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                                 \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                                                                   \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                     \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                                   \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                                         \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                                                 \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                                       \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                       \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                         \
+    X(PFNGLUNIFORM1FPROC, Uniform1f)                                                                         \
+    X(PFNGLUNIFORM2FPROC, Uniform2f)                                                                         \
+    X(PFNGLUNIFORM3FPROC, Uniform3f)                                                                         \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                                                                         \
+    X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                                                       \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                                           \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                       \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                       \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                                                       \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                 \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                             \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                             \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                       \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                             \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                     \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                                                     \
+    X(PFNGLDRAWELEMENTSPROC, DrawElements)                                                                   \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                                                 \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                       \
+    X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)                                                     \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                                                                     \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                     \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                       \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                 \
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                                               \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                                 \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                               \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                     \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                             \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                             \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                                   \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                                             \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                                                           \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                                           \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                                     \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                               \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                       \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                                                     \
+    X(PFNGLREADPIXELSPROC, ReadPixels)                                                                       \
+    X(PFNGLFINISHPROC, Finish)                                                                               \
+    X(PFNGLFLUSHPROC, Flush)
 
 struct GlDevice::Api {
 #define BG_GL_MEMBER(type, name) type name = nullptr;
@@ -107,11 +108,11 @@ GlDevice::~GlDevice() {
 std::unique_ptr<GlDevice> GlDevice::Create(ProcLoader loader, std::string& error) {
     std::unique_ptr<GlDevice> d(new GlDevice());
     Api& gl = *d->m_gl;
-#define BG_GL_LOAD(type, name)                                                                                 \
-    gl.name = reinterpret_cast<type>(loader("gl" #name));                                                      \
-    if (!gl.name) {                                                                                            \
-        error = "OpenGL entry point gl" #name " is missing";                                                   \
-        return nullptr;                                                                                        \
+#define BG_GL_LOAD(type, name)                                                                               \
+    gl.name = reinterpret_cast<type>(loader("gl" #name));                                                    \
+    if (!gl.name) {                                                                                          \
+        error = "OpenGL entry point gl" #name " is missing";                                                 \
+        return nullptr;                                                                                      \
     }
     BG_GL_FUNCTIONS(BG_GL_LOAD)
 #undef BG_GL_LOAD
@@ -130,6 +131,8 @@ std::unique_ptr<GlDevice> GlDevice::Create(ProcLoader loader, std::string& error
         return nullptr;
     }
     d->m_description = std::string(renderer ? renderer : "?") + " | " + v;
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        d->m_software = d->m_software || d->m_description.find(name) != std::string::npos;
     gl.GenVertexArrays(1, &d->m_emptyArray);
     gl.FrontFace(GL_CW); // left-handed view: outward faces wind clockwise on screen
     gl.CullFace(GL_BACK);
@@ -251,8 +254,9 @@ GlDevice::Geometry GlDevice::CreateMesh(const MeshData& mesh) {
     }
     gl.GenBuffers(1, &g.indexBuffer);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                  mesh.indices.data(), GL_STATIC_DRAW);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                  GL_STATIC_DRAW);
     g.indexCount = static_cast<int>(mesh.indices.size());
     gl.BindVertexArray(0);
     return g;
@@ -298,12 +302,13 @@ GlDevice::Geometry GlDevice::CreateUiGeometry() {
     return g;
 }
 
-void GlDevice::UploadUi(Geometry& g, const std::vector<UiVertex>& vertices, const std::vector<std::uint32_t>& indices) {
+void GlDevice::UploadUi(Geometry& g, const std::vector<UiVertex>& vertices,
+                        const std::vector<std::uint32_t>& indices) {
     Api& gl = *m_gl;
     gl.BindVertexArray(g.vertexArray);
     gl.BindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
-                  GL_STREAM_DRAW);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                  vertices.data(), GL_STREAM_DRAW);
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                   indices.data(), GL_STREAM_DRAW);
     g.indexCount = static_cast<int>(indices.size());
@@ -352,10 +357,12 @@ void GlDevice::DrawParticles(const Geometry& quad, unsigned instances, std::size
     gl.BindVertexArray(quad.vertexArray);
     gl.BindBuffer(GL_ARRAY_BUFFER, instances);
     const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
-    gl.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, Offset(offset + offsetof(ParticleInstance, positionSize)));
+    gl.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                           Offset(offset + offsetof(ParticleInstance, positionSize)));
     gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                            Offset(offset + offsetof(ParticleInstance, velocityStretch)));
-    gl.VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offset + offsetof(ParticleInstance, color)));
+    gl.VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                           Offset(offset + offsetof(ParticleInstance, color)));
     gl.DrawArraysInstanced(GL_TRIANGLES, 0, quad.indexCount, count);
 }
 
@@ -511,6 +518,10 @@ void GlDevice::SetCulling(bool enabled) {
 
 void GlDevice::Finish() {
     m_gl->Finish();
+}
+
+void GlDevice::Flush() {
+    m_gl->Flush();
 }
 
 } // namespace bg

@@ -42,22 +42,36 @@ public:
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
 
+    /// True on OpenGL ES contexts (shaders then use the ES dialect).
     bool IsEs() const { return m_es; }
+    /// True for CPU rasterisers (llvmpipe and the like), which want different trade-offs.
+    bool IsSoftware() const { return m_software; }
     /// "renderer | version" as the driver reports them.
     const std::string& Description() const { return m_description; }
 
     // Programs -----------------------------------------------------------------------------------
     /// Compiles and links; 0 with the compiler's log in `log` on failure.
-    unsigned CreateProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& log);
+    unsigned CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                           std::string& log);
+    /// Deletes a program (0 is ignored).
     void DeleteProgram(unsigned program);
+    /// Makes `program` the one the Set* calls and draws use.
     void UseProgram(unsigned program);
+    /// -1 when the program has no such (used) uniform; setting -1 does nothing.
     int UniformLocation(unsigned program, const char* name) const;
+    /// Uniform setters for the program in use.
     void SetInt(int location, int value);
+    /// See SetInt.
     void SetFloat(int location, float value);
+    /// See SetInt.
     void SetVec2(int location, Vector2 value);
+    /// See SetInt.
     void SetVec3(int location, Vector3 value);
+    /// See SetInt.
     void SetVec4(int location, Vector4 value);
+    /// See SetInt.
     void SetMat4(int location, const Matrix4& value);
+    /// Sets `count` elements of a vec4 array uniform (none when count is 0).
     void SetVec4Array(int location, const Vector4* values, int count);
 
     // Geometry -----------------------------------------------------------------------------------
@@ -73,10 +87,14 @@ public:
     Geometry CreateParticleQuad();
     /// Streaming UI geometry, refilled with UploadUi.
     Geometry CreateUiGeometry();
-    void UploadUi(Geometry& geometry, const std::vector<UiVertex>& vertices, const std::vector<std::uint32_t>& indices);
+    void UploadUi(Geometry& geometry, const std::vector<UiVertex>& vertices,
+                  const std::vector<std::uint32_t>& indices);
+    /// Deletes the geometry's GL objects and resets it.
     void DeleteGeometry(Geometry& geometry);
 
+    /// An empty buffer for Upload.
     unsigned CreateBuffer();
+    /// Deletes a buffer (0 is ignored).
     void DeleteBuffer(unsigned buffer);
     /// Replaces the whole contents of a streaming buffer.
     void Upload(unsigned buffer, const void* data, std::size_t bytes);
@@ -85,6 +103,7 @@ public:
     void DrawMeshInstances(const Geometry& mesh, unsigned instances, std::size_t offset, int count);
     /// Draws `count` particles whose ParticleInstance records start at `offset` bytes.
     void DrawParticles(const Geometry& quad, unsigned instances, std::size_t offset, int count);
+    /// Draws `indexCount` indices of the uploaded UI geometry from `firstIndex`.
     void DrawUi(const Geometry& ui, int firstIndex, int indexCount);
     /// Triangles whose vertex positions the shader makes from gl_VertexID.
     void DrawProcedural(int vertexCount);
@@ -98,9 +117,13 @@ public:
         bool repeat = true;
         bool mipmaps = true;
     };
+    /// A texture from rows bottom-up (null pixels: contents undefined, for render targets).
     unsigned CreateTexture(const TextureDesc& desc, const std::uint8_t* pixels);
+    /// Replaces a texture's size, contents and sampling.
     void UpdateTexture(unsigned texture, const TextureDesc& desc, const std::uint8_t* pixels);
+    /// Binds `texture` to texture unit `unit`.
     void BindTexture(int unit, unsigned texture);
+    /// Deletes a texture (0 is ignored).
     void DeleteTexture(unsigned texture);
 
     // Render targets -----------------------------------------------------------------------------
@@ -113,6 +136,7 @@ public:
     };
     /// An offscreen colour + depth target; false when the driver refuses the combination.
     bool CreateTarget(int width, int height, Target& out);
+    /// Deletes a target's GL objects and resets it.
     void DeleteTarget(Target& target);
     /// Draws into `framebuffer` (0: the window).
     void BindFramebuffer(unsigned framebuffer);
@@ -120,15 +144,22 @@ public:
     void ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba);
 
     // State --------------------------------------------------------------------------------------
+    /// The pixel rectangle draws map to (from the bottom-left).
     void Viewport(int x, int y, int width, int height);
     /// Clears colour (when given) and depth (when asked) inside the scissor rect.
     void Clear(const Color* colour, bool depth);
+    /// Limits clears and draws to a rectangle, or lifts the limit.
     void SetScissor(bool enabled, int x = 0, int y = 0, int width = 0, int height = 0);
+    /// Depth test (less or equal) and depth writes on or off.
     void SetDepth(bool test, bool write);
+    /// Off, alpha blending, or additive (for glows).
     void SetBlend(BlendMode mode);
+    /// Back faces (clockwise on screen) culled or drawn.
     void SetCulling(bool enabled);
     /// Waits until every command so far has finished (for timing).
     void Finish();
+    /// Starts executing the commands so far without waiting (lets software rasterisers begin).
+    void Flush();
 
     struct Api;
 
@@ -136,6 +167,7 @@ private:
     GlDevice();
     std::unique_ptr<Api> m_gl;
     bool m_es = false;
+    bool m_software = false;
     std::string m_description;
     unsigned m_emptyArray = 0;
 };

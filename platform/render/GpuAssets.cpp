@@ -8,7 +8,8 @@ namespace bg {
 namespace {
 
 GlDevice::TextureDesc DescOf(const Texture& t) {
-    return {t.Width(), t.Height(), false, t.filter == TextureFilter::Linear, t.wrap == TextureWrap::Repeat, t.mipmaps};
+    return {t.Width(), t.Height(), false, t.filter == TextureFilter::Linear, t.wrap == TextureWrap::Repeat,
+            t.mipmaps};
 }
 
 } // namespace
@@ -66,7 +67,8 @@ unsigned GpuAssets::FontAtlas(Font& font) {
     unsigned& handle = m_fonts[&font];
     if (!handle) {
         const auto& atlas = font.Atlas();
-        handle = m_device.CreateTexture({font.AtlasWidth(), font.AtlasHeight(), true, true, false, false}, atlas.data());
+        handle = m_device.CreateTexture({font.AtlasWidth(), font.AtlasHeight(), true, true, false, false},
+                                        atlas.data());
     }
     return handle;
 }

@@ -15,6 +15,7 @@ class Texture;
 /// the device's lifetime. Textures are re-uploaded when their version changes.
 class GpuAssets {
 public:
+    /// Caches for `device`; its context must be current whenever this is used or destroyed.
     explicit GpuAssets(GlDevice& device);
     ~GpuAssets();
     GpuAssets(const GpuAssets&) = delete;
@@ -25,10 +26,13 @@ public:
         Vector3 boundsCenter{0};
         float boundsRadius = 0;
     };
+    /// The GPU mesh for these parameters, built on the first request.
     const Mesh& MeshFor(const MeshParams& params);
     /// The GL texture of `texture` (white for null).
     unsigned TextureFor(const std::shared_ptr<Texture>& texture);
+    /// A 1x1 white texture.
     unsigned White();
+    /// The font's distance-field atlas as a one-channel texture.
     unsigned FontAtlas(Font& font);
 
 private:

@@ -47,7 +47,7 @@ std::shared_ptr<Material> Material::Clone(std::string name) const {
 }
 
 void FieldCodec<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& f, const Json& v,
-                                                  FieldReadContext& ctx) {
+                                                 FieldReadContext& ctx) {
     if (v.is_null()) {
         f.reset();
         return;

@@ -28,8 +28,10 @@ template <> struct FieldCodec<ShaderKind> : NamedEnum<FieldCodec<ShaderKind>, Sh
 /// a private copy). An alpha below 1 draws it blended, after the opaque geometry.
 class Material {
 public:
+    /// A white lit material; share it through Materials::Add to make it findable by name.
     explicit Material(std::string name) : m_name(std::move(name)) {}
 
+    /// The name scene data and the console use (instances end in " (Instance)").
     const std::string& Name() const { return m_name; }
 
     ShaderKind shader = ShaderKind::Lit;
@@ -40,12 +42,16 @@ public:
 
     /// A named float ("_Rotation", "_Glossiness", ...), or `fallback` when unset.
     float GetFloat(std::string_view property, float fallback = 0) const;
+    /// Sets or adds a named float.
     void SetFloat(std::string_view property, float value);
+    /// True once the named float was set.
     bool HasFloat(std::string_view property) const;
     /// A named colour ("_HorizonColor", ...), or `fallback` when unset.
     Color GetColor(std::string_view property, Color fallback = {}) const;
+    /// Sets or adds a named colour.
     void SetColor(std::string_view property, Color value);
 
+    /// Drawn blended, after opaque geometry.
     bool IsTransparent() const { return color.a < 0.999f; }
 
     /// A copy under another name (used for per-renderer instances).

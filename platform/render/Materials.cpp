@@ -25,7 +25,8 @@ Library& Lib() {
 // Reads the textures a material file names from the texture library.
 class TextureContext final : public FieldReadContext {
 public:
-    void DeferRef(const Json&, std::function<bool(SceneObject&, const std::string&)>, std::string expected) override {
+    void DeferRef(const Json&, std::function<bool(SceneObject&, const std::string&)>,
+                  std::string expected) override {
         throw FieldError(expected + ": materials cannot hold references");
     }
     std::shared_ptr<void> Asset(std::string_view kind, const std::string& name) override {
@@ -37,12 +38,12 @@ public:
     }
 };
 
-std::shared_ptr<Material> ReadMaterial(const std::string& name, const Json& spec) {
-    if (!spec.is_object())
-        throw FieldError("an object describing the material, got " + JsonKind(spec));
+std::shared_ptr<Material> ReadMaterial(const std::string& name, const Json& description) {
+    if (!description.is_object())
+        throw FieldError("an object describing the material, got " + JsonKind(description));
     auto m = std::make_shared<Material>(name);
     TextureContext ctx;
-    for (const auto& [key, value] : spec.items()) {
+    for (const auto& [key, value] : description.items()) {
         try {
             if (key == "shader")
                 FieldCodec<ShaderKind>::Read(m->shader, value, ctx);
@@ -116,9 +117,9 @@ bool Materials::LoadFile(const std::string& path, std::string& error) {
         return false;
     }
     std::vector<std::shared_ptr<Material>> read;
-    for (const auto& [name, spec] : doc.items()) {
+    for (const auto& [name, description] : doc.items()) {
         try {
-            read.push_back(ReadMaterial(name, spec));
+            read.push_back(ReadMaterial(name, description));
         } catch (const FieldError& e) {
             error = path + ": material '" + name + "': " + e.what();
             return false;

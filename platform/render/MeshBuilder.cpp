@@ -42,7 +42,8 @@ std::uint32_t MeshBuilder::Emit(Vector3 p, Vector3 n, Vector2 uv, const Surface&
     return static_cast<std::uint32_t>(m_out.vertices.size() - 1);
 }
 
-void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, const Surface& s, Vector2 ua, Vector2 ub, Vector2 uc) {
+void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, const Surface& s, Vector2 ua, Vector2 ub,
+                           Vector2 uc) {
     const Vector3 cr = glm::cross(b - a, c - a);
     if (glm::dot(cr, cr) < 1e-14f)
         return;
@@ -52,8 +53,8 @@ void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, const Surface& s, Ve
     m_out.indices.push_back(Emit(c, n, uc, s));
 }
 
-void MeshBuilder::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, const Surface& s, Vector2 uvMin, Vector2 uvMax,
-                       float bottomShade) {
+void MeshBuilder::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, const Surface& s, Vector2 uvMin,
+                       Vector2 uvMax, float bottomShade) {
     Vector3 cr = glm::cross(b - a, c - a);
     if (glm::dot(cr, cr) < 1e-14f)
         cr = glm::cross(c - a, d - a);
@@ -77,7 +78,8 @@ void MeshBuilder::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, const Surface
     const auto row = static_cast<std::uint32_t>(nu + 1);
     for (int j = 0; j < nv; ++j)
         for (int i = 0; i < nu; ++i) {
-            const std::uint32_t i0 = first + static_cast<std::uint32_t>(j) * row + static_cast<std::uint32_t>(i);
+            const std::uint32_t i0 =
+                first + static_cast<std::uint32_t>(j) * row + static_cast<std::uint32_t>(i);
             m_out.indices.insert(m_out.indices.end(), {i0, i0 + 1, i0 + row + 1, i0, i0 + row + 1, i0 + row});
         }
 }
@@ -86,7 +88,8 @@ void MeshBuilder::Box(Vector3 center, Vector3 size, const Surface& s, float bott
     TaperedBox(center, size, {1, 1}, s, bottomShade);
 }
 
-void MeshBuilder::TaperedBox(Vector3 center, Vector3 size, Vector2 topScale, const Surface& s, float bottomShade) {
+void MeshBuilder::TaperedBox(Vector3 center, Vector3 size, Vector2 topScale, const Surface& s,
+                             float bottomShade) {
     const Vector3 h = size * 0.5f;
     const Vector3 t{h.x * topScale.x, h.y, h.z * topScale.y};
     // Bottom corners b*, top corners t*: x-/z- first, going round towards +x then +z.
@@ -128,8 +131,8 @@ void MeshBuilder::Cylinder(Vector3 base, float bottomRadius, float topRadius, fl
     }
 }
 
-void MeshBuilder::Sphere(Vector3 center, Vector3 radii, int segments, int rings, const Surface& s, float jitter,
-                         std::uint32_t seed) {
+void MeshBuilder::Sphere(Vector3 center, Vector3 radii, int segments, int rings, const Surface& s,
+                         float jitter, std::uint32_t seed) {
     segments = std::max(segments, 3);
     rings = std::max(rings, 2);
     auto point = [&](int i, int j) {
@@ -168,7 +171,8 @@ void MeshBuilder::Capsule(Vector3 base, float radius, float height, int segments
     }
     auto at = [&](std::size_t row, int i) {
         const float phi = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-        return base + Vector3(std::sin(phi) * rows[row].second, rows[row].first, std::cos(phi) * rows[row].second);
+        return base +
+               Vector3(std::sin(phi) * rows[row].second, rows[row].first, std::cos(phi) * rows[row].second);
     };
     for (std::size_t r = 0; r + 1 < rows.size(); ++r)
         for (int i = 0; i < segments; ++i) {
@@ -182,7 +186,8 @@ void MeshBuilder::Capsule(Vector3 base, float radius, float height, int segments
         }
 }
 
-void MeshBuilder::Disc(Vector3 center, float radius, int segments, const Surface& inner, const Surface& outer) {
+void MeshBuilder::Disc(Vector3 center, float radius, int segments, const Surface& inner,
+                       const Surface& outer) {
     segments = std::max(segments, 3);
     const Vector3 up(0, 1, 0);
     const std::uint32_t c = Emit(center, up, {0.5f, 0.5f}, inner);
@@ -191,7 +196,8 @@ void MeshBuilder::Disc(Vector3 center, float radius, int segments, const Surface
         const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
         const Vector3 p = center + Vector3(std::sin(a), 0, std::cos(a)) * radius;
         const std::uint32_t idx =
-            i == segments ? first : Emit(p, up, {0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f}, outer);
+            i == segments ? first
+                          : Emit(p, up, {0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f}, outer);
         if (i == 0)
             first = idx;
         else

@@ -15,6 +15,7 @@ struct Surface {
 
     /// A surface that keeps its own colour whatever the material (glass, rubber, chrome).
     static Surface Fixed(Color c, float gloss = 0) { return {c, 0, 0, gloss}; }
+    /// A surface drawn at full brightness in its own colour (lamps, lit signs).
     static Surface Glowing(Color c) { return {c, 0, 1, 0}; }
 };
 
@@ -22,10 +23,11 @@ struct Surface {
 /// transform (identity at first); every face gets its own vertices so edges stay crisp.
 class MeshBuilder {
 public:
+    /// Appends to `out`, which must outlive the builder.
     explicit MeshBuilder(MeshData& out) : m_out(out) {}
 
+    /// Places every later shape through `m` (positions and normals).
     void SetTransform(const Matrix4& m) { m_transform = m; }
-    void ResetTransform() { m_transform = Matrix4(1); }
     /// Quads with an edge longer than this (before the transform) are split into a grid, so
     /// per-vertex effects such as fog stay smooth across big surfaces; 0 keeps them whole.
     void SetMaxEdge(float metres) { m_maxEdge = metres; }
@@ -41,8 +43,8 @@ public:
     /// A box whose top face is narrower or wider than its bottom (scale of the top face in x and z).
     void TaperedBox(Vector3 center, Vector3 size, Vector2 topScale, const Surface& s, float bottomShade = 0);
     /// A cylinder (or cone with topRadius 0) standing on `base` along +Y.
-    void Cylinder(Vector3 base, float bottomRadius, float topRadius, float height, int segments, const Surface& s,
-                  bool caps = true);
+    void Cylinder(Vector3 base, float bottomRadius, float topRadius, float height, int segments,
+                  const Surface& s, bool caps = true);
     /// An ellipsoid made of rings; `jitter` (fraction of the radius) roughens it for foliage.
     void Sphere(Vector3 center, Vector3 radii, int segments, int rings, const Surface& s, float jitter = 0,
                 std::uint32_t seed = 0);

@@ -12,11 +12,11 @@ namespace bg {
 /// object; props stand on it (their origin is on the ground). What `size` means per kind:
 /// Box, Sphere: the extents; Cylinder, Cone, Capsule: diameter (x) and height (y); Plane: x by z;
 /// RoadStrip: width (x) and length (z), laid from the origin along +Z, curving right by `bend`
-/// degrees; Bus: width, height, length, front towards +Z; BusDoor: width (z), height (y),
-/// thickness (x); Wheel: width (x, the axle) and diameter (y); Building: width, height, depth;
-/// trees and street furniture: the box they fill; figure parts: thickness (x), length (y), depth
-/// (z), hanging down from the joint (arms, legs) or rising from it (torso, head);
-/// BlobShadow: a soft ellipse x by z on the ground.
+/// degrees, with painted lane lines (variant 0) or without (1); Plane variant 1 is mottled; Bus: width,
+/// height, length, front towards +Z; BusDoor: width (z), height (y), thickness (x); Wheel: width (x, the
+/// axle) and diameter (y); Building: width, height, depth; trees and street furniture: the box they fill;
+/// figure parts: thickness (x), length (y), depth (z), hanging down from the joint (arms, legs) or rising
+/// from it (torso, head); BlobShadow: a soft ellipse x by z on the ground.
 enum class MeshKind {
     Box,
     Cylinder,
@@ -44,11 +44,11 @@ enum class MeshKind {
 };
 
 template <> struct FieldCodec<MeshKind> : NamedEnum<FieldCodec<MeshKind>, MeshKind> {
-    static constexpr std::array kValues{"Box",        "Cylinder",     "Cone",      "Sphere",     "Capsule",
-                                        "Plane",      "RoadStrip",    "Bus",       "BusDoor",    "Wheel",
-                                        "Building",   "TreeRound",    "TreeConifer", "StreetLamp", "TrafficLight",
-                                        "Bench",      "BusStop",      "TrashBin",  "FigureHead", "FigureTorso",
-                                        "FigureArm",  "FigureLeg",    "BlobShadow"};
+    static constexpr std::array kValues{"Box",       "Cylinder",  "Cone",        "Sphere",     "Capsule",
+                                        "Plane",     "RoadStrip", "Bus",         "BusDoor",    "Wheel",
+                                        "Building",  "TreeRound", "TreeConifer", "StreetLamp", "TrafficLight",
+                                        "Bench",     "BusStop",   "TrashBin",    "FigureHead", "FigureTorso",
+                                        "FigureArm", "FigureLeg", "BlobShadow"};
 };
 
 /// Everything that decides a procedural mesh's shape; equal parameters share one mesh.
@@ -62,9 +62,16 @@ struct MeshParams {
 
     auto operator<=>(const MeshParams& o) const {
         auto key = [](const MeshParams& p) {
-            return std::array<float, 10>{static_cast<float>(p.kind), p.size.x,   p.size.y,   p.size.z,
-                                         p.center.x, p.center.y, p.center.z, p.bend,
-                                         static_cast<float>(p.segments), static_cast<float>(p.variant)};
+            return std::array<float, 10>{static_cast<float>(p.kind),
+                                         p.size.x,
+                                         p.size.y,
+                                         p.size.z,
+                                         p.center.x,
+                                         p.center.y,
+                                         p.center.z,
+                                         p.bend,
+                                         static_cast<float>(p.segments),
+                                         static_cast<float>(p.variant)};
         };
         return key(*this) <=> key(o);
     }

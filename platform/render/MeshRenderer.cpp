@@ -9,7 +9,8 @@ Material& MeshRenderer::InstanceMaterial() {
     // Instantiate) gets a fresh copy of what it now holds.
     if (!HasInstanceMaterial()) {
         std::shared_ptr<Material> source = material ? material : Materials::Find("Default");
-        m_instance = source ? source->Clone(source->Name() + " (Instance)") : std::make_shared<Material>("(Instance)");
+        m_instance =
+            source ? source->Clone(source->Name() + " (Instance)") : std::make_shared<Material>("(Instance)");
         material = m_instance;
     }
     return *m_instance;

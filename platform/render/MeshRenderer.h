@@ -26,9 +26,11 @@ public:
     /// and kept from then on: changes to it (a scrolling texture offset, a colour) touch no
     /// other renderer, and the shared material stays as it was.
     Material& InstanceMaterial();
+    /// True while `material` is this renderer's own copy.
     bool HasInstanceMaterial() const { return m_instance && material == m_instance; }
     /// The material drawn with: the instance once made, else the shared one.
     std::shared_ptr<Material> DrawMaterial() const;
+    /// The mesh parameters of the fields (renderers with equal ones share a mesh).
     MeshParams Params() const { return {mesh, size, center, bend, segments, variant}; }
 
     static void Describe(ClassBuilder<MeshRenderer>& c) {

@@ -24,8 +24,10 @@ std::string EglError(const char* what) {
 EGLDisplay OpenDisplay() {
     const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (extensions && std::strstr(extensions, "EGL_MESA_platform_surfaceless"))
-        if (auto get = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT")))
-            if (EGLDisplay d = get(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr); d != EGL_NO_DISPLAY)
+        if (auto get = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+                eglGetProcAddress("eglGetPlatformDisplayEXT")))
+            if (EGLDisplay d = get(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+                d != EGL_NO_DISPLAY)
                 return d;
     return eglGetDisplay(EGL_DEFAULT_DISPLAY);
 }
@@ -44,9 +46,19 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(Api api, std::string&
         return nullptr;
     }
     const bool es = api == Api::OpenGlEs30;
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
-                                       es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                                       EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 24, EGL_NONE};
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_DEPTH_SIZE,
+                                       24,
+                                       EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(m.display, configAttributes, &config, 1, &count) || count == 0) {
@@ -57,8 +69,13 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(Api api, std::string&
         error = EglError("eglBindAPI");
         return nullptr;
     }
-    const EGLint glAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                   EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint glAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                   3,
+                                   EGL_CONTEXT_MINOR_VERSION,
+                                   3,
+                                   EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                   EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                   EGL_NONE};
     const EGLint esAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     m.context = eglCreateContext(m.display, config, EGL_NO_CONTEXT, es ? esAttributes : glAttributes);
     if (m.context == EGL_NO_CONTEXT) {
@@ -83,7 +100,8 @@ OffscreenContext::~OffscreenContext() {
         eglDestroySurface(m_impl->display, m_impl->surface);
     if (m_impl->context != EGL_NO_CONTEXT)
         eglDestroyContext(m_impl->display, m_impl->context);
-    eglTerminate(m_impl->display);
+    // The display stays initialised (it is one per process and cheap to keep): terminating it
+    // unloads the driver, and a later context would load and compile everything again.
 }
 
 bool OffscreenContext::MakeCurrent() {

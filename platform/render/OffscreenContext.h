@@ -18,6 +18,7 @@ public:
     OffscreenContext(const OffscreenContext&) = delete;
     OffscreenContext& operator=(const OffscreenContext&) = delete;
 
+    /// Makes this context current on the calling thread; false when EGL refuses.
     bool MakeCurrent();
     /// GL entry points of EGL contexts.
     static void* ProcAddress(const char* name);

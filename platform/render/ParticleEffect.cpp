@@ -45,7 +45,8 @@ void ParticleEffect::Emit(int count) {
         }
         const float speedJitter = shape == ParticleShape::Rain ? 1.0f : 0.6f + 0.4f * Random01();
         const float lifeJitter = 0.75f + 0.25f * Random01();
-        m_particles.push_back({origin + rotation * offset, direction * speed * speedJitter, 0, lifetime * lifeJitter});
+        m_particles.push_back(
+            {origin + rotation * offset, direction * speed * speedJitter, 0, lifetime * lifeJitter});
     }
 }
 

@@ -34,15 +34,15 @@ public:
     ParticleShape shape = ParticleShape::Burst;
     bool playOnAwake = true;
     bool looping = true;
-    float duration = 1;  ///< seconds of emission when not looping
-    float rate = 50;     ///< particles per second while emitting
-    int burst = 0;       ///< particles thrown at once when played
+    float duration = 1; ///< seconds of emission when not looping
+    float rate = 50;    ///< particles per second while emitting
+    int burst = 0;      ///< particles thrown at once when played
     float lifetime = 1;
     float speed = 5;
-    float spread = 20;   ///< cone half-angle, degrees
-    float gravity = 0;   ///< metres per second squared, downwards
+    float spread = 20; ///< cone half-angle, degrees
+    float gravity = 0; ///< metres per second squared, downwards
     float size = 0.2f;
-    float stretch = 0;   ///< streak length per metre per second of speed
+    float stretch = 0; ///< streak length per metre per second of speed
     Color color{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
     Vector3 emitterSize{0};
@@ -54,10 +54,13 @@ public:
     void Stop();
     /// Emitting, or particles still alive.
     bool IsPlaying() const { return m_emitting || !m_particles.empty(); }
+    /// Still making new particles.
     bool IsEmitting() const { return m_emitting; }
+    /// Removes every live particle at once.
     void Clear() { m_particles.clear(); }
     /// Advances the effect by `dt` seconds (called every frame while live).
     void Simulate(float dt);
+    /// The live particles, in world space.
     const std::vector<Particle>& Particles() const { return m_particles; }
 
     static void Describe(ClassBuilder<ParticleEffect>& c) {

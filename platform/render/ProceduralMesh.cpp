@@ -54,7 +54,8 @@ void SideZ(MeshBuilder& b, float z, float x1, float x2, float y1, float y2, cons
 }
 
 float Hash01(int seed, int a) {
-    std::uint32_t h = static_cast<std::uint32_t>(seed) * 0x9E3779B1u + static_cast<std::uint32_t>(a) * 0x85EBCA77u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(seed) * 0x9E3779B1u + static_cast<std::uint32_t>(a) * 0x85EBCA77u;
     h ^= h >> 13;
     h *= 0xC2B2AE3Du;
     h ^= h >> 16;
@@ -68,7 +69,19 @@ void Plane(MeshBuilder& b, Vector3 size) {
     b.Quad({-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z}, Paint(), {0, 0}, {size.z, size.x});
 }
 
-void RoadStrip(MeshBuilder& b, Vector3 size, float bendDegrees, int segments) {
+// Variant 1 mottles the ground: grid points get slightly lighter or darker, a texture-free way
+// to keep big flat areas from looking dead.
+void Mottle(MeshData& mesh, int seed) {
+    for (Vertex& v : mesh.vertices) {
+        const int gx = static_cast<int>(std::lround(v.position.x)),
+                  gz = static_cast<int>(std::lround(v.position.z));
+        const float k = 0.92f + 0.16f * Hash01(seed, gx * 7919 + gz * 104729);
+        for (int c = 0; c < 3; ++c)
+            v.color[c] = static_cast<std::uint8_t>(std::min(255.0f, static_cast<float>(v.color[c]) * k));
+    }
+}
+
+void RoadStrip(MeshBuilder& b, Vector3 size, float bendDegrees, int segments, int variant) {
     const float width = std::max(size.x, 0.01f), length = size.z;
     const float bend = glm::radians(bendDegrees);
     // Curves get a segment per 7.5 degrees; long straights one per 20 metres (for smooth fog).
@@ -82,13 +95,29 @@ void RoadStrip(MeshBuilder& b, Vector3 size, float bendDegrees, int segments) {
         return Vector3(r - r * std::cos(a), 0, r * std::sin(a));
     };
     auto right = [&](float t) { return Vector3(std::cos(bend * t), 0, -std::sin(bend * t)); };
-    for (int i = 0; i < n; ++i) {
-        const float t0 = static_cast<float>(i) / static_cast<float>(n), t1 = static_cast<float>(i + 1) / static_cast<float>(n);
-        const Vector3 l0 = centre(t0) - right(t0) * width * 0.5f, r0 = centre(t0) + right(t0) * width * 0.5f;
-        const Vector3 l1 = centre(t1) - right(t1) * width * 0.5f, r1 = centre(t1) + right(t1) * width * 0.5f;
-        // u runs across the road (0 on the left edge), v along it in road widths.
-        b.Quad(r0, l0, l1, r1, Paint(), {1, length * t0 / width}, {0, length * t1 / width});
-    }
+    // A band of the strip between offsets `o1` and `o2` from the centreline, for t0..t1 of its length.
+    auto band = [&](float t0, float t1, float o1, float o2, float lift, const Surface& s, int pieces) {
+        for (int i = 0; i < pieces; ++i) {
+            const float a = t0 + (t1 - t0) * static_cast<float>(i) / static_cast<float>(pieces);
+            const float c = t0 + (t1 - t0) * static_cast<float>(i + 1) / static_cast<float>(pieces);
+            const Vector3 up(0, lift, 0);
+            const Vector3 l0 = centre(a) + right(a) * o1 + up, r0 = centre(a) + right(a) * o2 + up;
+            const Vector3 l1 = centre(c) + right(c) * o1 + up, r1 = centre(c) + right(c) * o2 + up;
+            // u runs across the road (0 on the left edge), v along it in road widths.
+            b.Quad(r0, l0, l1, r1, s, {0.5f - o2 / width, length * a / width},
+                   {0.5f - o1 / width, length * c / width});
+        }
+    };
+    band(0, 1, -width / 2, width / 2, 0, Paint(), n);
+    if (variant == 1 || length <= 0)
+        return;
+    // Variant 0 paints two lanes: solid edge lines and a dashed centre line (3 m in every 9 m).
+    const Surface paint = Surface::Fixed({0.93f, 0.93f, 0.90f, 1});
+    const float line = std::min(0.15f, width * 0.05f), edge = width / 2 - 0.35f;
+    band(0, 1, -edge - line, -edge, 0.01f, paint, n);
+    band(0, 1, edge, edge + line, 0.01f, paint, n);
+    for (float d = 1.5f; d < length; d += 9.0f)
+        band(d / length, std::min(d + 3.0f, length) / length, -line / 2, line / 2, 0.01f, paint, 1);
 }
 
 // ---- the bus ------------------------------------------------------------------------------------
@@ -116,16 +145,18 @@ void Bus(MeshBuilder& b) {
             SideX(b, right ? hw + 0.004f : -hw - 0.004f, axle - 0.72f, axle + 0.72f, bottom, 1.02f,
                   Surface::Fixed(kTrim), right);
         for (float z = -hl + 0.55f; z + 1.4f <= hl - 0.7f; z += 1.62f) {
-            const bool overDoor = right && std::any_of(std::begin(doors), std::end(doors), [&](const Opening& d) {
-                                      return z < d.z + d.width / 2 + 0.1f && z + 1.45f > d.z - d.width / 2 - 0.1f;
-                                  });
+            const bool overDoor =
+                right && std::any_of(std::begin(doors), std::end(doors), [&](const Opening& d) {
+                    return z < d.z + d.width / 2 + 0.1f && z + 1.45f > d.z - d.width / 2 - 0.1f;
+                });
             if (!overDoor)
                 SideX(b, x, z, z + 1.45f, winLow, winHigh, glass, right);
         }
         // The driver's side window reaches further forward.
         if (!right)
             SideX(b, x, hl - 1.35f, hl - 0.25f, 1.05f, winHigh, glass, false);
-        b.Box({right ? hw + 0.14f : -hw - 0.14f, 2.25f, hl - 0.15f}, {0.07f, 0.38f, 0.14f}, Surface::Fixed(kTrim));
+        b.Box({right ? hw + 0.14f : -hw - 0.14f, 2.25f, hl - 0.15f}, {0.07f, 0.38f, 0.14f},
+              Surface::Fixed(kTrim));
     }
     for (const Opening& d : doors)
         SideX(b, hw + 0.006f, d.z - d.width / 2, d.z + d.width / 2, bottom + 0.05f, winHigh + 0.05f,
@@ -167,8 +198,8 @@ constexpr Vector3 kWheelSize{0.32f, 1.0f, 1.0f};
 
 void Wheel(MeshBuilder& b) {
     // Built standing along +Y; BuildMesh lays it on its side so the axle runs along X.
-    b.Cylinder({0, -0.16f, 0}, 0.5f, 0.5f, 0.32f, 14, Surface::Fixed(kRubber));
-    b.Cylinder({0, -0.17f, 0}, 0.29f, 0.29f, 0.34f, 10, Surface::Fixed(kChrome, 0.6f));
+    b.Cylinder({0, -0.16f, 0}, 0.5f, 0.5f, 0.32f, 12, Surface::Fixed(kRubber));
+    b.Cylinder({0, -0.17f, 0}, 0.29f, 0.29f, 0.34f, 8, Surface::Fixed(kChrome, 0.6f));
     b.Cylinder({0, -0.18f, 0}, 0.09f, 0.09f, 0.36f, 6, Surface::Fixed(kDarkMetal));
 }
 
@@ -184,7 +215,8 @@ void Building(MeshBuilder& b, Vector3 size, int variant) {
     b.Box({hx - 0.12f, h + 0.2f, 0}, {0.24f, 0.4f, size.z - 0.48f}, Paint());
     b.Box({-hx + 0.12f, h + 0.2f, 0}, {0.24f, 0.4f, size.z - 0.48f}, Paint());
     if (size.x > 6 && size.z > 6) {
-        const float ox = (Hash01(variant, 1) - 0.5f) * (size.x - 5), oz = (Hash01(variant, 2) - 0.5f) * (size.z - 5);
+        const float ox = (Hash01(variant, 1) - 0.5f) * (size.x - 5),
+                    oz = (Hash01(variant, 2) - 0.5f) * (size.z - 5);
         b.Box({ox, h + 0.7f, oz}, {2.2f, 1.4f, 2.6f}, Surface::Fixed(kSill));
         b.Cylinder({-ox * 0.5f, h + 0.1f, -oz * 0.6f}, 0.8f, 0.8f, 1.6f, 8, Surface::Fixed(kDarkMetal));
     }
@@ -195,7 +227,9 @@ void Building(MeshBuilder& b, Vector3 size, int variant) {
     const Surface glass = Surface::Fixed(kGlass, 0.8f);
     const Surface sill = Surface::Fixed(kSill);
     const Surface shop = Surface::Fixed(Color{0.28f, 0.36f, 0.42f, 1}, 0.9f);
-    const Color awningColours[] = {{0.70f, 0.33f, 0.29f, 1}, {0.27f, 0.52f, 0.47f, 1}, {0.85f, 0.68f, 0.33f, 1},
+    const Color awningColours[] = {{0.70f, 0.33f, 0.29f, 1},
+                                   {0.27f, 0.52f, 0.47f, 1},
+                                   {0.85f, 0.68f, 0.33f, 1},
                                    {0.31f, 0.43f, 0.62f, 1}};
     const Surface awning = Surface::Fixed(awningColours[static_cast<std::size_t>(variant) % 4]);
     struct Face {
@@ -204,8 +238,11 @@ void Building(MeshBuilder& b, Vector3 size, int variant) {
         bool positive;
         float span;
     };
-    const Face faces[] = {{true, hz + 0.01f, true, size.x}, {true, -hz - 0.01f, false, size.x},
-                         {false, hx + 0.01f, true, size.z}, {false, -hx - 0.01f, false, size.z}};
+    // The back (-Z) stays plain: buildings line streets with their fronts, and every window costs
+    // vertices on slow renderers. Sills only on the street front.
+    const Face faces[] = {{true, hz + 0.01f, true, size.x},
+                          {false, hx + 0.01f, true, size.z},
+                          {false, -hx - 0.01f, false, size.z}};
     auto rect = [&](const Face& f, float a1, float a2, float y1, float y2, const Surface& s, float push = 0) {
         const float plane = f.offset + (f.positive ? push : -push);
         if (f.alongX)
@@ -233,22 +270,24 @@ void Building(MeshBuilder& b, Vector3 size, int variant) {
                 const float half = style == 2 ? 0.5f : 0.65f;
                 const float y1 = y + (style == 2 ? 0.5f : 0.95f), y2 = y + 2.5f;
                 rect(f, mid - half, mid + half, y1, y2, glass);
-                rect(f, mid - half - 0.1f, mid + half + 0.1f, y1 - 0.14f, y1, sill, 0.005f);
+                if (f.alongX)
+                    rect(f, mid - half - 0.1f, mid + half + 0.1f, y1 - 0.14f, y1, sill, 0.005f);
             }
         }
     }
 }
 
 void TreeRound(MeshBuilder& b, int variant) {
-    b.Cylinder({0, 0, 0}, 0.2f, 0.14f, 2.6f, 6, Surface::Fixed(kTrunk));
+    // The trunk's ends are hidden (in the ground, in the crown): no caps.
+    b.Cylinder({0, 0, 0}, 0.2f, 0.14f, 2.6f, 6, Surface::Fixed(kTrunk), false);
     const auto seed = static_cast<std::uint32_t>(variant);
-    b.Sphere({0, 3.6f, 0}, {1.6f, 1.9f, 1.6f}, 7, 5, Paint(), 0.16f, seed);
+    b.Sphere({0, 3.6f, 0}, {1.6f, 1.9f, 1.6f}, 7, 4, Paint(), 0.16f, seed);
     if (variant % 2 == 1)
-        b.Sphere({0.7f, 2.9f, 0.3f}, {1.0f, 1.1f, 1.0f}, 6, 4, Paint(), 0.15f, seed + 7);
+        b.Sphere({0.7f, 2.9f, 0.3f}, {1.0f, 1.1f, 1.0f}, 6, 3, Paint(), 0.15f, seed + 7);
 }
 
 void TreeConifer(MeshBuilder& b) {
-    b.Cylinder({0, 0, 0}, 0.18f, 0.14f, 1.4f, 6, Surface::Fixed(kTrunk));
+    b.Cylinder({0, 0, 0}, 0.18f, 0.14f, 1.4f, 6, Surface::Fixed(kTrunk), false);
     b.Cylinder({0, 1.0f, 0}, 1.3f, 0, 2.4f, 7, Paint());
     b.Cylinder({0, 2.4f, 0}, 1.05f, 0, 2.2f, 7, Paint());
     b.Cylinder({0, 3.8f, 0}, 0.75f, 0, 2.2f, 7, Paint());
@@ -256,7 +295,7 @@ void TreeConifer(MeshBuilder& b) {
 
 void StreetLamp(MeshBuilder& b) {
     const Surface metal = Surface::Fixed(kDarkMetal, 0.3f);
-    b.Cylinder({0, 0, 0}, 0.12f, 0.07f, 6.0f, 8, metal);
+    b.Cylinder({0, 0, 0}, 0.12f, 0.07f, 6.0f, 6, metal, false);
     b.Box({0, 5.9f, 0.7f}, {0.08f, 0.08f, 1.4f}, metal);
     b.Box({0, 5.85f, 1.45f}, {0.32f, 0.14f, 0.6f}, metal);
     b.Quad({-0.14f, 5.77f, 1.18f}, {0.14f, 5.77f, 1.18f}, {0.14f, 5.77f, 1.72f}, {-0.14f, 5.77f, 1.72f},
@@ -265,14 +304,15 @@ void StreetLamp(MeshBuilder& b) {
 
 void TrafficLight(MeshBuilder& b, int variant) {
     const Surface metal = Surface::Fixed(kDarkMetal, 0.3f);
-    b.Cylinder({0, 0, 0}, 0.08f, 0.08f, 3.0f, 8, metal);
+    b.Cylinder({0, 0, 0}, 0.08f, 0.08f, 3.0f, 6, metal, false);
     b.Box({0, 3.4f, 0}, {0.36f, 1.0f, 0.3f}, Surface::Fixed(kTrim));
     const Color lit[] = {{0.2f, 0.95f, 0.45f, 1}, {1.0f, 0.75f, 0.1f, 1}, {1.0f, 0.2f, 0.15f, 1}};
     const float heights[] = {3.1f, 3.4f, 3.7f}; // green at the bottom, red on top
     const int on = variant % 3;
     for (int i = 0; i < 3; ++i) {
         const Color c = lit[i];
-        const Surface s = i == on ? Surface::Glowing(c) : Surface::Fixed({c.r * 0.25f, c.g * 0.25f, c.b * 0.25f, 1});
+        const Surface s =
+            i == on ? Surface::Glowing(c) : Surface::Fixed({c.r * 0.25f, c.g * 0.25f, c.b * 0.25f, 1});
         SideZ(b, 0.16f, -0.1f, 0.1f, heights[i] - 0.1f, heights[i] + 0.1f, s, true);
     }
 }
@@ -379,7 +419,8 @@ Vector3 NaturalSize(MeshKind kind) {
 MeshData BuildMesh(const MeshParams& p) {
     MeshData mesh;
     MeshBuilder b(mesh);
-    b.SetMaxEdge(20);
+    // Ground planes are huge and flat: coarser cells are enough for their fog.
+    b.SetMaxEdge(p.kind == MeshKind::Plane ? 40.0f : 20.0f);
     const Vector3 size = glm::max(p.size, Vector3(1e-4f));
     const int seg = p.segments;
     switch (p.kind) {
@@ -400,9 +441,11 @@ MeshData BuildMesh(const MeshParams& p) {
         break;
     case MeshKind::Plane:
         Plane(b, size);
+        if (p.variant == 1)
+            Mottle(mesh, 17);
         break;
     case MeshKind::RoadStrip:
-        RoadStrip(b, size, p.bend, seg);
+        RoadStrip(b, size, p.bend, seg, p.variant);
         break;
     case MeshKind::Building:
         Building(b, size, p.variant);
@@ -423,7 +466,8 @@ MeshData BuildMesh(const MeshParams& p) {
             BusDoor(b);
             break;
         case MeshKind::Wheel:
-            b.SetTransform(glm::scale(Matrix4(1), scale) * glm::rotate(Matrix4(1), -kPi / 2, Vector3(0, 0, 1)));
+            b.SetTransform(glm::scale(Matrix4(1), scale) *
+                           glm::rotate(Matrix4(1), -kPi / 2, Vector3(0, 0, 1)));
             Wheel(b);
             break;
         case MeshKind::TreeRound:

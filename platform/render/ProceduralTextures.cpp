@@ -30,7 +30,8 @@ std::shared_ptr<Texture> Make(const std::string& name, int size, const Pixel& pi
 float Lattice(int x, int y, int period, std::uint32_t seed) {
     x = ((x % period) + period) % period;
     y = ((y % period) + period) % period;
-    std::uint32_t h = seed ^ (static_cast<std::uint32_t>(x) * 0x8DA6B343u) ^ (static_cast<std::uint32_t>(y) * 0xD8163841u);
+    std::uint32_t h =
+        seed ^ (static_cast<std::uint32_t>(x) * 0x8DA6B343u) ^ (static_cast<std::uint32_t>(y) * 0xD8163841u);
     h ^= h >> 13;
     h *= 0x85EBCA6Bu;
     h ^= h >> 16;

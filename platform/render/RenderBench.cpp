@@ -45,7 +45,8 @@ BenchReport RunRenderBench(Engine& engine, RenderSystem& render, int frames) {
     report.meanMs = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
     std::sort(ms.begin(), ms.end());
     report.medianMs = ms[ms.size() / 2];
-    report.p99Ms = ms[std::min(ms.size() - 1, static_cast<std::size_t>(static_cast<double>(ms.size()) * 0.99))];
+    report.p99Ms =
+        ms[std::min(ms.size() - 1, static_cast<std::size_t>(static_cast<double>(ms.size()) * 0.99))];
     report.maxMs = ms.back();
     return report;
 }

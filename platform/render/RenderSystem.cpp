@@ -132,7 +132,8 @@ void RenderSystem::Handle(WindowEvent& e) {
         }
         break;
     case WindowEventType::KeyDown:
-        if (ui && ui->Focused() && (e.key == SDLK_BACKSPACE || e.key == SDLK_RETURN || e.key == SDLK_KP_ENTER)) {
+        if (ui && ui->Focused() &&
+            (e.key == SDLK_BACKSPACE || e.key == SDLK_RETURN || e.key == SDLK_KP_ENTER)) {
             if (e.key == SDLK_BACKSPACE)
                 ui->Backspace();
             else
@@ -186,8 +187,9 @@ bool RenderSystem::Screenshot(const std::string& path) {
         m_window->MakeCurrent();
     else
         gpu->offscreen->MakeCurrent();
-    const Vector2 size = m_window ? m_window->DrawableSize()
-                                  : Vector2(static_cast<float>(m_headlessWidth), static_cast<float>(m_headlessHeight));
+    const Vector2 size =
+        m_window ? m_window->DrawableSize()
+                 : Vector2(static_cast<float>(m_headlessWidth), static_cast<float>(m_headlessHeight));
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     Draw(w, h, true);
     if (gpu->target.framebuffer == 0) {

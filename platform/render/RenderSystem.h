@@ -49,14 +49,18 @@ public:
 
     /// Called for every window event after the UI had its turn.
     void SetEventHandler(std::function<void(const WindowEvent&)> handler);
+    /// The window was asked to close (also reported to the handler as Quit).
     bool QuitRequested() const { return m_quitRequested; }
+    /// Made by CreateWindowed.
     bool IsWindowed() const { return m_window != nullptr; }
+    /// The window, or null when headless.
     Window* GetWindow() const { return m_window.get(); }
 
     /// Draws the current scenes and writes them as a PNG. Headless runs make an offscreen EGL
     /// context on the first call. False, with LastError() set (and logged as a warning), when
     /// there is no way to draw or the file cannot be written.
     bool Screenshot(const std::string& path);
+    /// Why the last Screenshot or SetOffscreenDrawing failed.
     const std::string& LastError() const { return m_error; }
 
     /// Headless: draw every frame into an offscreen target (benchmarks); false with LastError()

@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <cstdio>
 
 namespace bg {
 namespace {
@@ -44,18 +42,43 @@ enum LitUniform {
     kLightColor,
 };
 const std::vector<const char*> kLitNames = {
-    "u_viewProjection", "u_color",      "u_uvTransform",   "u_mainTexture",   "u_unlit",         "u_gloss",
-    "u_cameraPosition", "u_sunDirection", "u_sunColor",    "u_ambientSky",    "u_ambientGround", "u_fogColor",
-    "u_fogRange",       "u_lightCount", "u_lightPosition", "u_lightDirection", "u_lightColor"};
+    "u_viewProjection", "u_color",          "u_uvTransform",  "u_mainTexture", "u_unlit",
+    "u_gloss",          "u_cameraPosition", "u_sunDirection", "u_sunColor",    "u_ambientSky",
+    "u_ambientGround",  "u_fogColor",       "u_fogRange",     "u_lightCount",  "u_lightPosition",
+    "u_lightDirection", "u_lightColor"};
 
-enum SkyUniform { kSkyInverse, kSkyBottom, kSkyZenith, kSkyHorizon, kSkySun, kSkySunColor, kSkyClouds, kSkyAmount, kSkyRotation, kSkyExposure };
-const std::vector<const char*> kSkyNames = {"u_inverseViewProjection", "u_bottom",   "u_zenith", "u_horizon",
-                                            "u_sunDirection",          "u_sunColor", "u_clouds", "u_cloudAmount",
-                                            "u_rotation",              "u_exposure"};
+enum SkyUniform {
+    kSkyInverse,
+    kSkyBottom,
+    kSkyZenith,
+    kSkyHorizon,
+    kSkySun,
+    kSkySunColor,
+    kSkyClouds,
+    kSkyAmount,
+    kSkyRotation,
+    kSkyExposure
+};
+const std::vector<const char*> kSkyNames = {"u_inverseViewProjection",
+                                            "u_bottom",
+                                            "u_zenith",
+                                            "u_horizon",
+                                            "u_sunDirection",
+                                            "u_sunColor",
+                                            "u_clouds",
+                                            "u_cloudAmount",
+                                            "u_rotation",
+                                            "u_exposure"};
 
-enum ParticleUniform { kParticleViewProjection, kParticleRight, kParticleUp, kParticleCamera, kParticleRound };
-const std::vector<const char*> kParticleNames = {"u_viewProjection", "u_cameraRight", "u_cameraUp", "u_cameraPosition",
-                                                 "u_round"};
+enum ParticleUniform {
+    kParticleViewProjection,
+    kParticleRight,
+    kParticleUp,
+    kParticleCamera,
+    kParticleRound
+};
+const std::vector<const char*> kParticleNames = {"u_viewProjection", "u_cameraRight", "u_cameraUp",
+                                                 "u_cameraPosition", "u_round"};
 
 Vector3 Rgb(Color c, float k = 1) {
     return {c.r * k, c.g * k, c.b * k};
@@ -82,6 +105,8 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, Vector3 c, float r) {
 }
 
 constexpr float kGroundRadius = 40; // pieces this big (ground, roads) are drawn after the rest
+constexpr float kMinPixels = 1.5f;  // bounding spheres smaller than this on screen are not drawn
+constexpr int kDrawsPerFlush = 32;
 
 } // namespace
 
@@ -124,9 +149,10 @@ Renderer::~Renderer() {
     m_device.DeleteGeometry(m_particleQuad);
 }
 
-bool Renderer::Build(Program& program, ShaderProgram which, const std::vector<const char*>& names, std::string& error) {
-    const ShaderSource src = GetShaderSource(which,
-                                             m_device.IsEs() ? ShaderDialect::Es30 : ShaderDialect::Gl33);
+bool Renderer::Build(Program& program, ShaderProgram which, const std::vector<const char*>& names,
+                     std::string& error) {
+    const ShaderSource src =
+        GetShaderSource(which, m_device.IsEs() ? ShaderDialect::Es30 : ShaderDialect::Gl33);
     std::string log;
     program.id = m_device.CreateProgram(src.vertex, src.fragment, log);
     if (!program.id) {
@@ -208,7 +234,8 @@ void Renderer::DrawFrame(const std::vector<Scene*>& scenes, int width, int heigh
         lights.ambientGround = Rgb(env->ambientGround);
         lights.fogColor = {Rgb(env->fogColor), env->fog ? 1.0f : 0.0f};
         lights.fogRange = {env->fogStart, 1.0f / std::max(env->fogEnd - env->fogStart, 1e-3f)};
-        lights.sky = env->skyMaterial && env->skyMaterial->shader == ShaderKind::Sky ? env->skyMaterial.get() : nullptr;
+        lights.sky = env->skyMaterial && env->skyMaterial->shader == ShaderKind::Sky ? env->skyMaterial.get()
+                                                                                     : nullptr;
     }
     for (const Light* l : m_lights)
         if (l->type == LightType::Directional) {
@@ -224,13 +251,14 @@ void Renderer::DrawFrame(const std::vector<Scene*>& scenes, int width, int heigh
     }
     for (const Camera* camera : m_cameras)
         DrawCamera(*camera, width, height, lights);
-    if (!getenv("NO_UI")) m_ui->Draw(UiLayout::Build(scenes), width, height);
+    m_ui->Draw(UiLayout::Build(scenes), width, height);
     m_stats.drawCalls += m_ui->LastDrawCalls();
 }
 
 void Renderer::DrawCamera(const Camera& camera, int width, int height, const FrameLights& frameLights) {
     const Vector4 r = glm::clamp(camera.viewportRect, Vector4(0), Vector4(1));
-    const int vx = static_cast<int>(r.x * static_cast<float>(width)), vy = static_cast<int>(r.y * static_cast<float>(height));
+    const int vx = static_cast<int>(r.x * static_cast<float>(width)),
+              vy = static_cast<int>(r.y * static_cast<float>(height));
     const int vw = std::max(1, static_cast<int>(r.z * static_cast<float>(width)));
     const int vh = std::max(1, static_cast<int>(r.w * static_cast<float>(height)));
     const Matrix4 viewProjection =
@@ -262,7 +290,8 @@ void Renderer::DrawCamera(const Camera& camera, int width, int height, const Fra
         if (l->type != LightType::Directional)
             near.push_back(l);
     std::sort(near.begin(), near.end(), [&](const Light* a, const Light* b) {
-        return glm::length(a->GetTransform().Position() - eye) < glm::length(b->GetTransform().Position() - eye);
+        return glm::length(a->GetTransform().Position() - eye) <
+               glm::length(b->GetTransform().Position() - eye);
     });
     for (const Light* l : near) {
         if (lights.lightCount == kMaxLights)
@@ -277,28 +306,34 @@ void Renderer::DrawCamera(const Camera& camera, int width, int height, const Fra
     }
 
     const std::array<Vector4, 6> planes = FrustumPlanes(viewProjection);
+    // Pixels per metre at unit distance: things smaller than a pixel are left out.
+    const float pixelsPerRadian =
+        static_cast<float>(vh) /
+        (2 * std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) / 2));
     std::vector<Item*> opaque, transparent;
     for (Item& item : m_items) {
-        if (!SphereVisible(planes, item.centre, item.radius)) {
+        item.distance = glm::length(item.centre - eye);
+        const bool tiny = item.radius * pixelsPerRadian < item.distance * kMinPixels;
+        if (tiny || !SphereVisible(planes, item.centre, item.radius)) {
             ++m_stats.culled;
             continue;
         }
-        item.distance = glm::length(item.centre - eye);
         (item.material->IsTransparent() ? transparent : opaque).push_back(&item);
     }
     SortFrontToBack(opaque);
-    std::sort(transparent.begin(), transparent.end(), [](const Item* a, const Item* b) { return a->distance > b->distance; });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const Item* a, const Item* b) { return a->distance > b->distance; });
 
     m_device.SetCulling(true);
     m_device.SetDepth(true, true);
     m_device.SetBlend(BlendMode::Off);
-    if (!getenv("NO_MESH")) DrawMeshes(opaque, viewProjection, eye, lights, false);
-    if (camera.clearFlags == CameraClear::Skybox && lights.sky && !getenv("NO_SKY"))
+    DrawMeshes(opaque, viewProjection, eye, lights, false);
+    if (camera.clearFlags == CameraClear::Skybox && lights.sky)
         DrawSky(viewProjection, camera.GetTransform(), lights);
     m_device.SetDepth(true, false);
     m_device.SetBlend(BlendMode::Alpha);
-    if (!getenv("NO_TRANS")) DrawMeshes(transparent, viewProjection, eye, lights, true);
-    if (!getenv("NO_FX")) DrawParticles(viewProjection, camera);
+    DrawMeshes(transparent, viewProjection, eye, lights, true);
+    DrawParticles(viewProjection, camera);
     m_device.SetDepth(true, true);
     m_device.SetBlend(BlendMode::Off);
 }
@@ -327,7 +362,8 @@ void Renderer::SortFrontToBack(std::vector<Item*>& items) {
         }
         ++groups.back().count;
     }
-    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.key < b.key; });
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const Group& a, const Group& b) { return a.key < b.key; });
     std::vector<Item*> ordered;
     ordered.reserve(items.size());
     for (const Group& g : groups)
@@ -357,7 +393,8 @@ void Renderer::DrawMeshes(const std::vector<Item*>& items, const Matrix4& viewPr
     std::vector<Batch> batches;
     m_matrices.clear();
     for (const Item* item : items) {
-        if (batches.empty() || batches.back().first->material != item->material || batches.back().first->mesh != item->mesh)
+        if (batches.empty() || batches.back().first->material != item->material ||
+            batches.back().first->mesh != item->mesh)
             batches.push_back({item, m_matrices.size() * sizeof(Matrix4), 0, false});
         m_matrices.push_back(item->world);
         ++batches.back().count;
@@ -407,8 +444,10 @@ void Renderer::DrawMeshes(const std::vector<Item*>& items, const Matrix4& viewPr
         }
         m_device.DrawMeshInstances(b.first->mesh->geometry, instances, b.offset, b.count);
         ++m_stats.drawCalls;
-        m_stats.instances += b.count;
-        if (getenv("TRIS")) fprintf(stderr, "batch %d x %d tris r=%.1f d=%.1f\n", b.count, b.first->mesh->geometry.indexCount / 3, b.first->radius, b.first->distance);
+        // Software rasterisers start drawing only at a flush; flushing as the frame goes lets their
+        // threads draw while this one still sends commands.
+        if (m_device.IsSoftware() && m_stats.drawCalls % kDrawsPerFlush == 0)
+            m_device.Flush();
     }
 }
 

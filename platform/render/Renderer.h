@@ -26,6 +26,7 @@ class UiPainter;
 /// ambient light and fog plus the nearest spot lights; the UI goes on top.
 class Renderer {
 public:
+    /// Draws through `device`, whose context must be current for every call.
     explicit Renderer(GlDevice& device);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -38,9 +39,9 @@ public:
 
     struct Stats {
         int drawCalls = 0;
-        int instances = 0;
-        int culled = 0;
+        int culled = 0; ///< renderers left out: outside the view or smaller than a pixel
     };
+    /// Figures of the last DrawFrame.
     const Stats& LastStats() const { return m_stats; }
 
 private:
@@ -58,12 +59,13 @@ private:
     void DrawSky(const Matrix4& viewProjection, const Transform& eye, const FrameLights& lights);
     static Color SkyHorizon(const FrameLights& lights);
     void DrawParticles(const Matrix4& viewProjection, const Camera& camera);
-    bool Build(Program& program, ShaderProgram which, const std::vector<const char*>& names, std::string& error);
+    bool Build(Program& program, ShaderProgram which, const std::vector<const char*>& names,
+               std::string& error);
 
     GlDevice& m_device;
     std::unique_ptr<GpuAssets> m_assets;
     std::unique_ptr<UiPainter> m_ui;
-        /// Lit programs by variant: bit 0 textured, bit 1 spot lights.
+    /// Lit programs by variant: bit 0 textured, bit 1 spot lights.
     std::array<Program, 4> m_lit;
     Program m_sky, m_particles;
     /// A buffer no draw of this frame uses yet: rewriting one that queued draws read makes

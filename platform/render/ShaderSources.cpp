@@ -6,10 +6,10 @@ namespace {
 // Bodies are written in the common subset of GLSL 3.30 and GLSL ES 3.00.
 
 // Faces are flat, so sun, ambient, highlight and fog are worked out per vertex (the same as per
-// pixel on a flat face, and far cheaper on software rasterisers); only the texture and the spot
-// lights, whose pools of light cross faces, are per pixel. Software rasterisers run both sides of
-// a branch, so texturing and spot lights (a loop the compiler unrolls) are compiled into
-// variants, chosen per batch.
+// pixel on a flat face, and far cheaper on software rasterisers): the plain variant's fragments
+// only take the interpolated colour. Textures and spot lights (whose pools of light cross faces)
+// are per pixel, in variants chosen per batch, since software rasterisers run both sides of a
+// branch and the compiler unrolls the light loop.
 constexpr const char* kLitVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -33,21 +33,23 @@ uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
 uniform vec4 u_fogColor;     // a: 0 without fog
 uniform vec2 u_fogRange;     // start, 1 / (end - start)
+out vec4 v_color;            // lit colour and alpha; fogged here unless fragments still change it
+#if defined(TEXTURED) || defined(SPOT_LIGHTS)
+out float v_fog;
+#endif
+#ifdef TEXTURED
+out vec2 v_uv;
+#endif
+#ifdef SPOT_LIGHTS
 out vec3 v_world;
 out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_albedo;
-out vec3 v_lit;
-out float v_fog;
+out vec3 v_albedo;
+#endif
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
     vec3 n = normalize(mat3(model) * a_normal);
-    v_world = world.xyz;
-    v_normal = n;
-    v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
     vec3 albedo = mix(a_color.rgb, a_color.rgb * u_color.rgb, a_flags.x);
-    v_albedo = vec4(albedo, a_color.a * u_color.a);
     vec3 toEye = u_cameraPosition - world.xyz;
     float dist = length(toEye);
     // Soft light: hemispheric ambient plus a wrapped sun term and a small highlight.
@@ -57,25 +59,41 @@ void main() {
     float h4 = h * h * h * h;
     float h16 = h4 * h4 * h4 * h4;
     vec3 specular = u_sunColor * (h16 * h16 * h16 * max(u_gloss, a_flags.z));
-    v_lit = mix(albedo * light + specular, albedo, max(a_flags.y, u_unlit));
-    v_fog = clamp((dist - u_fogRange.x) * u_fogRange.y, 0.0, 1.0) * u_fogColor.a;
+    vec3 lit = mix(albedo * light + specular, albedo, max(a_flags.y, u_unlit));
+    float fog = clamp((dist - u_fogRange.x) * u_fogRange.y, 0.0, 1.0) * u_fogColor.a;
+#if defined(TEXTURED) || defined(SPOT_LIGHTS)
+    v_color = vec4(lit, a_color.a * u_color.a);
+    v_fog = fog;
+#else
+    v_color = vec4(mix(lit, u_fogColor.rgb, fog), a_color.a * u_color.a);
+#endif
+#ifdef TEXTURED
+    v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+#endif
+#ifdef SPOT_LIGHTS
+    v_world = world.xyz;
+    v_normal = n;
+    v_albedo = albedo;
+#endif
     gl_Position = u_viewProjection * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(
 precision highp float;
-in vec3 v_world;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_albedo;
-in vec3 v_lit;
+in vec4 v_color;
+#if defined(TEXTURED) || defined(SPOT_LIGHTS)
 in float v_fog;
+uniform vec4 u_fogColor;
+#endif
 #ifdef TEXTURED
+in vec2 v_uv;
 uniform sampler2D u_mainTexture;
 #endif
-uniform vec4 u_fogColor;
 #ifdef SPOT_LIGHTS
+in vec3 v_world;
+in vec3 v_normal;
+in vec3 v_albedo;
 uniform int u_lightCount;
 uniform vec4 u_lightPosition[8];  // xyz, w: range
 uniform vec4 u_lightDirection[8]; // xyz, w: cos of the outer cone (-2 for point lights)
@@ -83,29 +101,31 @@ uniform vec4 u_lightColor[8];     // rgb * intensity, w: cos of the inner cone
 #endif
 out vec4 o_color;
 void main() {
-    vec3 colour = v_lit;
-    float alpha = v_albedo.a;
+#if !defined(TEXTURED) && !defined(SPOT_LIGHTS)
+    o_color = v_color;
+#else
+    vec3 colour = v_color.rgb;
+    float alpha = v_color.a;
 #ifdef TEXTURED
     vec4 tex = texture(u_mainTexture, v_uv);
     colour *= tex.rgb;
     alpha *= tex.a;
 #endif
 #ifdef SPOT_LIGHTS
-    {
-        vec3 n = normalize(v_normal);
-        vec3 extra = vec3(0.0);
-        for (int i = 0; i < u_lightCount; ++i) {
-            vec3 d = u_lightPosition[i].xyz - v_world;
-            float len = length(d);
-            vec3 l = d / max(len, 1e-4);
-            float fade = clamp(1.0 - len / u_lightPosition[i].w, 0.0, 1.0);
-            float cone = smoothstep(u_lightDirection[i].w, u_lightColor[i].w, dot(-l, u_lightDirection[i].xyz));
-            extra += u_lightColor[i].rgb * (fade * fade * cone * max(dot(n, l) * 0.8 + 0.2, 0.0));
-        }
-        colour += v_albedo.rgb * extra;
+    vec3 n = normalize(v_normal);
+    vec3 extra = vec3(0.0);
+    for (int i = 0; i < u_lightCount; ++i) {
+        vec3 d = u_lightPosition[i].xyz - v_world;
+        float len = length(d);
+        vec3 l = d / max(len, 1e-4);
+        float fade = clamp(1.0 - len / u_lightPosition[i].w, 0.0, 1.0);
+        float cone = smoothstep(u_lightDirection[i].w, u_lightColor[i].w, dot(-l, u_lightDirection[i].xyz));
+        extra += u_lightColor[i].rgb * (fade * fade * cone * max(dot(n, l) * 0.8 + 0.2, 0.0));
     }
+    colour += v_albedo * extra;
 #endif
     o_color = vec4(mix(colour, u_fogColor.rgb, v_fog), alpha);
+#endif
 }
 )";
 
@@ -221,24 +241,34 @@ void main() {
 }
 )";
 
+// Plain colour, images and distance-field text are separate variants: software rasterisers run
+// both sides of a branch.
 constexpr const char* kUiFragment = R"(
 precision highp float;
 in vec2 v_uv;
 in vec4 v_color;
+#ifndef PLAIN_COLOUR
 uniform sampler2D u_texture;
-uniform float u_distanceField; // 1: the texture is a font's signed-distance atlas
+#endif
 out vec4 o_color;
 void main() {
-    vec4 tex = texture(u_texture, v_uv);
-    if (u_distanceField > 0.5) {
-        float d = tex.r;
-        float w = max(fwidth(d) * 0.75, 1e-3);
-        o_color = vec4(v_color.rgb, v_color.a * smoothstep(0.5 - w, 0.5 + w, d));
-    } else {
-        o_color = v_color * tex;
-    }
+#if defined(PLAIN_COLOUR)
+    o_color = v_color;
+#elif defined(DISTANCE_FIELD)
+    float d = texture(u_texture, v_uv).r;
+    float w = max(fwidth(d) * 0.75, 1e-3);
+    o_color = vec4(v_color.rgb, v_color.a * smoothstep(0.5 - w, 0.5 + w, d));
+#else
+    o_color = v_color * texture(u_texture, v_uv);
+#endif
 }
 )";
+
+// Both stages of a variant see the same defines, right after the #version line.
+ShaderSource Variant(const std::string& version, const std::string& defines, const char* vertex,
+                     const char* fragment) {
+    return {version + defines + vertex, version + defines + fragment};
+}
 
 } // namespace
 
@@ -248,17 +278,21 @@ ShaderSource GetShaderSource(ShaderProgram program, ShaderDialect dialect) {
     case ShaderProgram::Lit:
         return {version + kLitVertex, version + kLitFragment};
     case ShaderProgram::LitTextured:
-        return {version + kLitVertex, version + "#define TEXTURED 1\n" + kLitFragment};
+        return Variant(version, "#define TEXTURED 1\n", kLitVertex, kLitFragment);
     case ShaderProgram::LitSpotLights:
-        return {version + kLitVertex, version + "#define SPOT_LIGHTS 1\n" + kLitFragment};
+        return Variant(version, "#define SPOT_LIGHTS 1\n", kLitVertex, kLitFragment);
     case ShaderProgram::LitTexturedSpotLights:
-        return {version + kLitVertex, version + "#define TEXTURED 1\n#define SPOT_LIGHTS 1\n" + kLitFragment};
+        return Variant(version, "#define TEXTURED 1\n#define SPOT_LIGHTS 1\n", kLitVertex, kLitFragment);
     case ShaderProgram::Sky:
         return {version + kSkyVertex, version + kSkyFragment};
     case ShaderProgram::Particles:
         return {version + kParticleVertex, version + kParticleFragment};
     case ShaderProgram::Ui:
         return {version + kUiVertex, version + kUiFragment};
+    case ShaderProgram::UiText:
+        return Variant(version, "#define DISTANCE_FIELD 1\n", kUiVertex, kUiFragment);
+    case ShaderProgram::UiColor:
+        return Variant(version, "#define PLAIN_COLOUR 1\n", kUiVertex, kUiFragment);
     }
     return {};
 }

@@ -31,21 +31,25 @@ UiPainter::UiPainter(GlDevice& device, GpuAssets& assets) : m_device(device), m_
 
 UiPainter::~UiPainter() {
     m_device.DeleteGeometry(m_geometry);
-    m_device.DeleteProgram(m_program);
+    for (const Program* p : {&m_image, &m_text, &m_plain})
+        m_device.DeleteProgram(p->id);
 }
 
 bool UiPainter::Init(std::string& error) {
-    const ShaderSource src =
-        GetShaderSource(ShaderProgram::Ui, m_device.IsEs() ? ShaderDialect::Es30 : ShaderDialect::Gl33);
-    std::string log;
-    m_program = m_device.CreateProgram(src.vertex, src.fragment, log);
-    if (!m_program) {
-        error = "UI shader: " + log;
-        return false;
+    const ShaderDialect dialect = m_device.IsEs() ? ShaderDialect::Es30 : ShaderDialect::Gl33;
+    for (auto [program, which] :
+         {std::pair{&m_image, ShaderProgram::Ui}, std::pair{&m_text, ShaderProgram::UiText},
+          std::pair{&m_plain, ShaderProgram::UiColor}}) {
+        const ShaderSource src = GetShaderSource(which, dialect);
+        std::string log;
+        program->id = m_device.CreateProgram(src.vertex, src.fragment, log);
+        if (!program->id) {
+            error = "UI shader: " + log;
+            return false;
+        }
+        program->screen = m_device.UniformLocation(program->id, "u_screenSize");
+        program->texture = m_device.UniformLocation(program->id, "u_texture");
     }
-    m_uScreen = m_device.UniformLocation(m_program, "u_screenSize");
-    m_uTexture = m_device.UniformLocation(m_program, "u_texture");
-    m_uDistanceField = m_device.UniformLocation(m_program, "u_distanceField");
     m_geometry = m_device.CreateUiGeometry();
     return true;
 }
@@ -59,24 +63,55 @@ void UiPainter::AddQuad(const UiNode& node, const Rect& box, const Rect& uv, Col
     const Vector2 uvs[4] = {uv.min, {uv.max.x, uv.min.y}, uv.max, {uv.min.x, uv.max.y}};
     for (int i = 0; i < 4; ++i) {
         const glm::vec3 p = node.toScreen * glm::vec3(corners[i], 1);
-        m_vertices.push_back({{p.x, p.y}, uvs[i], {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)}});
+        m_vertices.push_back(
+            {{p.x, p.y}, uvs[i], {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)}});
     }
-    if (m_batches.empty() || m_batches.back().texture != texture || m_batches.back().distanceField != distanceField)
+    if (m_batches.empty() || m_batches.back().texture != texture ||
+        m_batches.back().distanceField != distanceField)
         m_batches.push_back({texture, distanceField, static_cast<int>(m_indices.size()), 0});
     m_indices.insert(m_indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     m_batches.back().indexCount += 6;
 }
 
+std::optional<Color> UiPainter::UniformCentre(const std::shared_ptr<Texture>& texture, Vector4 border) {
+    for (const CentreCheck& c : m_centres)
+        if (c.texture.lock() == texture && c.version == texture->Version() && c.border == border)
+            return c.colour;
+    std::erase_if(m_centres, [](const CentreCheck& c) { return c.texture.expired(); });
+    const int x0 = static_cast<int>(border.x), x1 = texture->Width() - static_cast<int>(border.z);
+    const int y0 = static_cast<int>(border.y), y1 = texture->Height() - static_cast<int>(border.w);
+    std::optional<Color> colour;
+    if (x0 < x1 && y0 < y1) {
+        const std::uint8_t* first =
+            &texture->Pixels()[(static_cast<std::size_t>(y0) * texture->Width() + x0) * 4];
+        bool uniform = true;
+        for (int y = y0; y < y1 && uniform; ++y)
+            for (int x = x0; x < x1 && uniform; ++x)
+                uniform =
+                    std::equal(first, first + 4,
+                               &texture->Pixels()[(static_cast<std::size_t>(y) * texture->Width() + x) * 4]);
+        if (uniform)
+            colour = Color{first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f};
+    }
+    m_centres.push_back({texture, texture->Version(), border, colour});
+    return colour;
+}
+
 void UiPainter::AddImage(const UiNode& node, const Image& image, Color tint) {
     const Color color = Multiply(image.color, tint);
-    const unsigned texture = m_assets.TextureFor(image.texture);
     const Rect& r = node.rect;
-    if (image.type != ImageType::Sliced || !image.texture) {
+    if (!image.texture) {
+        AddQuad(node, r, {{0, 0}, {1, 1}}, color, 0, false);
+        return;
+    }
+    const unsigned texture = m_assets.TextureFor(image.texture);
+    if (image.type != ImageType::Sliced) {
         AddQuad(node, r, {{0, 0}, {1, 1}}, color, texture, false);
         return;
     }
     // Nine parts: borders keep their size (shrunk evenly when the rect is too small for them).
-    const Vector2 texSize(static_cast<float>(image.texture->Width()), static_cast<float>(image.texture->Height()));
+    const Vector2 texSize(static_cast<float>(image.texture->Width()),
+                          static_cast<float>(image.texture->Height()));
     Vector4 b = image.border * image.borderScale;
     const float fitX = r.Width() / std::max(b.x + b.z, 1e-4f), fitY = r.Height() / std::max(b.y + b.w, 1e-4f);
     b *= std::min({1.0f, fitX, fitY});
@@ -84,10 +119,36 @@ void UiPainter::AddImage(const UiNode& node, const Image& image, Color tint) {
     const float ys[4] = {r.min.y, r.min.y + b.y, r.max.y - b.w, r.max.y};
     const float us[4] = {0, image.border.x / texSize.x, 1 - image.border.z / texSize.x, 1};
     const float vs[4] = {0, image.border.y / texSize.y, 1 - image.border.w / texSize.y, 1};
+    // A centre of one colour (most panel textures) is drawn without sampling: it is most of the area.
+    const std::optional<Color> centre = UniformCentre(image.texture, image.border);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 3; ++x)
-            AddQuad(node, {{xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}}, {{us[x], vs[y]}, {us[x + 1], vs[y + 1]}}, color,
-                    texture, false);
+        for (int x = 0; x < 3; ++x) {
+            const Rect box{{xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}};
+            if (x == 1 && y == 1 && centre)
+                AddQuad(node, box, {}, Multiply(color, *centre), 0, false);
+            else
+                AddQuad(node, box, {{us[x], vs[y]}, {us[x + 1], vs[y + 1]}}, color, texture, false);
+        }
+}
+
+const TextLayout& UiPainter::LayoutOf(const Text& text, const std::string& shown, const Rect& box,
+                                      Font& font) {
+    CachedText key{shown,
+                   text.fontSize,
+                   box,
+                   static_cast<int>(text.alignment),
+                   static_cast<int>(text.verticalAlignment),
+                   text.wrap,
+                   text.bold,
+                   {}};
+    auto same = [&](const CachedText& c) {
+        return c.text == key.text && c.size == key.size && c.box == key.box && c.alignment == key.alignment &&
+               c.vertical == key.vertical && c.wrap == key.wrap && c.bold == key.bold;
+    };
+    if (auto it = m_texts.find(&text); it != m_texts.end() && same(it->second))
+        return m_textsInUse.emplace(&text, std::move(it->second)).first->second.layout;
+    key.layout = font.Layout(shown, text.fontSize, box, text.alignment, text.verticalAlignment, text.wrap);
+    return m_textsInUse.insert_or_assign(&text, std::move(key)).first->second.layout;
 }
 
 void UiPainter::AddText(const UiNode& node, const Text& text, bool caret) {
@@ -96,9 +157,7 @@ void UiPainter::AddText(const UiNode& node, const Text& text, bool caret) {
         return;
     const unsigned atlas = m_assets.FontAtlas(*font);
     const std::string shown = caret ? text.text + "|" : text.text;
-    const TextLayout layout =
-        font->Layout(shown, text.fontSize, node.rect, text.alignment, text.verticalAlignment, text.wrap);
-    for (const GlyphQuad& g : layout.glyphs)
+    for (const GlyphQuad& g : LayoutOf(text, shown, node.rect, *font).glyphs)
         AddQuad(node, g.box, g.uv, text.color, atlas, true);
 }
 
@@ -107,6 +166,7 @@ void UiPainter::Draw(const std::vector<UiNode>& nodes, int width, int height) {
     m_indices.clear();
     m_batches.clear();
     m_drawCalls = 0;
+    m_textsInUse.clear();
     // Buttons tint the image they show their state on.
     std::vector<std::pair<const Image*, Color>> tints;
     for (const UiNode& n : nodes)
@@ -133,6 +193,7 @@ void UiPainter::Draw(const std::vector<UiNode>& nodes, int width, int height) {
             }
         }
     }
+    std::swap(m_texts, m_textsInUse); // texts gone from the screen drop out of the cache
     if (m_batches.empty())
         return;
     m_device.UploadUi(m_geometry, m_vertices, m_indices);
@@ -140,12 +201,18 @@ void UiPainter::Draw(const std::vector<UiNode>& nodes, int width, int height) {
     m_device.SetDepth(false, false);
     m_device.SetCulling(false);
     m_device.SetBlend(BlendMode::Alpha);
-    m_device.UseProgram(m_program);
-    m_device.SetVec2(m_uScreen, {static_cast<float>(width), static_cast<float>(height)});
-    m_device.SetInt(m_uTexture, 0);
+    for (const Program* p : {&m_image, &m_text, &m_plain}) {
+        m_device.UseProgram(p->id);
+        m_device.SetVec2(p->screen, {static_cast<float>(width), static_cast<float>(height)});
+        m_device.SetInt(p->texture, 0);
+    }
+    const Program* current = nullptr;
     for (const Batch& b : m_batches) {
-        m_device.BindTexture(0, b.texture);
-        m_device.SetFloat(m_uDistanceField, b.distanceField ? 1.0f : 0.0f);
+        const Program* p = b.distanceField ? &m_text : b.texture ? &m_image : &m_plain;
+        if (p != current)
+            m_device.UseProgram((current = p)->id);
+        if (b.texture)
+            m_device.BindTexture(0, b.texture);
         m_device.DrawUi(m_geometry, b.firstIndex, b.indexCount);
         ++m_drawCalls;
     }

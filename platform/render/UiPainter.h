@@ -1,9 +1,14 @@
 #pragma once
 
 #include "platform/render/GlDevice.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Texture.h"
 #include "platform/ui/UiLayout.h"
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace bg {
@@ -15,6 +20,7 @@ class GpuAssets;
 /// a blinking caret.
 class UiPainter {
 public:
+    /// Draws through `device` with textures from `assets`; Init before the first Draw.
     UiPainter(GlDevice& device, GpuAssets& assets);
     ~UiPainter();
     UiPainter(const UiPainter&) = delete;
@@ -24,11 +30,12 @@ public:
     bool Init(std::string& error);
     /// Draws `nodes` onto a framebuffer of `width` x `height` pixels.
     void Draw(const std::vector<UiNode>& nodes, int width, int height);
+    /// Draw calls of the last Draw.
     int LastDrawCalls() const { return m_drawCalls; }
 
 private:
     struct Batch {
-        unsigned texture;
+        unsigned texture; ///< 0: plain colour
         bool distanceField;
         int firstIndex;
         int indexCount;
@@ -40,8 +47,36 @@ private:
 
     GlDevice& m_device;
     GpuAssets& m_assets;
-    unsigned m_program = 0;
-    int m_uScreen = -1, m_uTexture = -1, m_uDistanceField = -1;
+    struct Program {
+        unsigned id = 0;
+        int screen = -1;
+        int texture = -1;
+    };
+    Program m_image, m_text, m_plain;
+    // Text layouts of the last frame, redone only when a text's inputs change.
+    struct CachedText {
+        std::string text;
+        float size;
+        Rect box;
+        int alignment;
+        int vertical;
+        bool wrap;
+        bool bold;
+        TextLayout layout;
+    };
+    /// The one colour the centre of a sliced texture holds, if it holds only one.
+    std::optional<Color> UniformCentre(const std::shared_ptr<Texture>& texture, Vector4 border);
+    struct CentreCheck {
+        std::weak_ptr<Texture> texture;
+        std::uint64_t version;
+        Vector4 border;
+        std::optional<Color> colour;
+    };
+    std::vector<CentreCheck> m_centres;
+    const TextLayout& LayoutOf(const class Text& text, const std::string& shown, const Rect& box,
+                               class Font& font);
+    std::unordered_map<const class Text*, CachedText> m_texts;
+    std::unordered_map<const class Text*, CachedText> m_textsInUse;
     GlDevice::Geometry m_geometry;
     std::vector<UiVertex> m_vertices;
     std::vector<std::uint32_t> m_indices;

@@ -28,8 +28,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     std::unique_ptr<Window> w(new Window());
     w->m_impl = std::make_unique<Impl>();
     w->m_fullscreen = options.fullscreen;
-    w->m_impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         options.width, options.height, flags);
+    w->m_impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!w->m_impl->window) {
         error = std::string("SDL window: ") + SDL_GetError();
         return nullptr;
@@ -83,7 +83,8 @@ void Window::PollEvents(const std::function<void(WindowEvent&)>& handle) {
             // Touches arrive as finger events; skip the mouse events SDL makes from them.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                 continue;
-            out.type = e.type == SDL_MOUSEBUTTONDOWN ? WindowEventType::PointerDown : WindowEventType::PointerUp;
+            out.type =
+                e.type == SDL_MOUSEBUTTONDOWN ? WindowEventType::PointerDown : WindowEventType::PointerUp;
             out.position = Vector2(e.button.x, e.button.y) * toPixels;
             break;
         case SDL_MOUSEMOTION:

@@ -27,9 +27,9 @@ struct WindowEvent {
     WindowEventType type = WindowEventType::Quit;
     Vector2 position{0};
     int pointerId = 0;
-    int key = 0;          ///< SDL key code for key events
-    std::string text;     ///< typed text, or the key's name for key events
-    bool repeat = false;  ///< a key held down repeating
+    int key = 0;         ///< SDL key code for key events
+    std::string text;    ///< typed text, or the key's name for key events
+    bool repeat = false; ///< a key held down repeating
     bool takenByUi = false;
     const void* native = nullptr; ///< the SDL_Event, for platform input code
 };
@@ -55,7 +55,9 @@ public:
 
     /// Reads every pending event; F11 toggles full screen before `handle` sees it.
     void PollEvents(const std::function<void(WindowEvent&)>& handle);
+    /// Switches between a window and desktop full screen (what F11 does).
     void ToggleFullscreen();
+    /// In desktop full screen.
     bool IsFullscreen() const { return m_fullscreen; }
     /// Size of the GL drawable in pixels.
     Vector2 DrawableSize() const;
@@ -63,8 +65,11 @@ public:
     float PixelsPerDp() const;
     /// Starts or stops the platform's text input (IME, on-screen keyboard).
     void SetTextInput(bool enabled);
+    /// Makes the window's GL context current.
     void MakeCurrent();
+    /// Shows the frame drawn into the window.
     void Swap();
+    /// Waits for the display's refresh on Swap, or not.
     void SetVsync(bool enabled);
     /// GL entry points of this window's context.
     static void* ProcAddress(const char* name);

@@ -34,6 +34,7 @@ public:
     void ReleaseOutside();
     /// Press then release.
     void Click();
+    /// Between a Press and its Release.
     bool IsPressed() const { return m_pressed; }
 
     /// The tint for the current state (disabled, pressed or normal).

@@ -11,12 +11,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <unordered_map>
 
 namespace bg {
 namespace {
 
-constexpr float kBakeSize = 40;  // pixel height the distance field is made at
-constexpr int kPadding = 6;      // distance-field border around each glyph, in atlas pixels
+constexpr float kBakeSize = 40; // pixel height the distance field is made at
+constexpr int kPadding = 6;     // distance-field border around each glyph, in atlas pixels
 constexpr int kAtlasWidth = 1024;
 constexpr std::uint8_t kOnEdge = 128;
 constexpr float kDistanceScale = 128.0f / kPadding;
@@ -28,8 +29,8 @@ std::vector<int> BakedCodepoints() {
         cps.push_back(c);
     for (int c = 160; c < 256; ++c)
         cps.push_back(c);
-    for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192,
-                  0x2193, 0x2605, 0x2713, 0x2715, 0x25B6})
+    for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191,
+                  0x2192, 0x2193, 0x2605, 0x2713, 0x2715, 0x25B6})
         cps.push_back(c);
     return cps;
 }
@@ -56,6 +57,13 @@ struct Glyph {
 } // namespace
 
 struct Font::Impl {
+    // What layout needs of a code point, read from the font once.
+    struct Metrics {
+        int resolved;  // the code point drawn ('?' for one the font lacks)
+        float advance; // font units
+        int box[4];    // bitmap box at the bake size (x0, y0, x1, y1; y down)
+    };
+
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
     float unitsToBake = 0; // font units -> pixels at kBakeSize
@@ -64,14 +72,35 @@ struct Font::Impl {
     std::vector<std::uint8_t> atlas;
     int atlasHeight = 0;
     bool baked = false;
+    mutable std::unordered_map<int, Metrics> metrics;
+    mutable std::unordered_map<std::uint64_t, float> kerning;
 
-    int Resolve(int cp) const { return stbtt_FindGlyphIndex(&info, cp) ? cp : '?'; }
-    float Advance(int cp, int next, float scale) const {
+    const Metrics& MetricsOf(int cp) const {
+        if (auto it = metrics.find(cp); it != metrics.end())
+            return it->second;
+        Metrics m{stbtt_FindGlyphIndex(&info, cp) ? cp : '?', 0, {0, 0, 0, 0}};
         int advance = 0, lsb = 0;
-        stbtt_GetCodepointHMetrics(&info, cp, &advance, &lsb);
-        float a = static_cast<float>(advance);
-        if (next > 0)
-            a += static_cast<float>(stbtt_GetCodepointKernAdvance(&info, cp, next));
+        stbtt_GetCodepointHMetrics(&info, m.resolved, &advance, &lsb);
+        m.advance = static_cast<float>(advance);
+        stbtt_GetCodepointBitmapBox(&info, m.resolved, unitsToBake, unitsToBake, &m.box[0], &m.box[1],
+                                    &m.box[2], &m.box[3]);
+        return metrics.emplace(cp, m).first->second;
+    }
+    float Advance(int cp, int next, float scale) const {
+        const Metrics& m = MetricsOf(cp);
+        float a = m.advance;
+        if (next > 0) {
+            const int to = MetricsOf(next).resolved;
+            const std::uint64_t key =
+                (static_cast<std::uint64_t>(m.resolved) << 32) | static_cast<std::uint32_t>(to);
+            auto it = kerning.find(key);
+            if (it == kerning.end())
+                it = kerning
+                         .emplace(key,
+                                  static_cast<float>(stbtt_GetCodepointKernAdvance(&info, m.resolved, to)))
+                         .first;
+            a += it->second;
+        }
         return a * scale;
     }
     float Scale(float size) const { return unitsToBake * size / kBakeSize; }
@@ -90,8 +119,8 @@ void Font::Impl::Bake() {
         if (!stbtt_FindGlyphIndex(&info, cp))
             continue;
         Pending p{cp, nullptr, 0, 0, 0, 0};
-        p.bitmap = stbtt_GetCodepointSDF(&info, unitsToBake, cp, kPadding, kOnEdge, kDistanceScale, &p.w, &p.h,
-                                         &p.xoff, &p.yoff);
+        p.bitmap = stbtt_GetCodepointSDF(&info, unitsToBake, cp, kPadding, kOnEdge, kDistanceScale, &p.w,
+                                         &p.h, &p.xoff, &p.yoff);
         pending.push_back(p);
     }
     // Shelf packing, tallest first, with a pixel of gap so filtering never bleeds.
@@ -155,7 +184,8 @@ Font* Font::Get(FontStyle style) {
     const auto i = static_cast<std::size_t>(style);
     if (!tried[i]) {
         tried[i] = true;
-        const std::string file = FontDirectory() + (style == FontStyle::Bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+        const std::string file =
+            FontDirectory() + (style == FontStyle::Bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
         auto font = std::make_unique<Font>();
         std::string error;
         if (font->LoadFile(file, error))
@@ -195,9 +225,9 @@ float Font::Measure(std::string_view utf8, float size) const {
     const float scale = m_impl->Scale(size);
     float width = 0;
     std::size_t i = 0;
-    int cp = i < utf8.size() ? m_impl->Resolve(NextCodepoint(utf8, i)) : -1;
+    int cp = i < utf8.size() ? NextCodepoint(utf8, i) : -1;
     while (cp >= 0) {
-        const int next = i < utf8.size() ? m_impl->Resolve(NextCodepoint(utf8, i)) : -1;
+        const int next = i < utf8.size() ? NextCodepoint(utf8, i) : -1;
         width += m_impl->Advance(cp, next, scale);
         cp = next;
     }
@@ -207,7 +237,8 @@ float Font::Measure(std::string_view utf8, float size) const {
 namespace {
 
 // Greedy line breaking: at spaces when possible, inside a word when it alone is too wide.
-std::vector<std::string> BreakLines(const Font& font, std::string_view text, float size, float width, bool wrap) {
+std::vector<std::string> BreakLines(const Font& font, std::string_view text, float size, float width,
+                                    bool wrap) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -220,8 +251,10 @@ std::vector<std::string> BreakLines(const Font& font, std::string_view text, flo
             std::size_t i = 0;
             while (i < para.size()) {
                 const std::size_t space = para.find(' ', i);
-                const std::string_view word = para.substr(i, space == std::string_view::npos ? space : space - i);
-                const std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+                const std::string_view word =
+                    para.substr(i, space == std::string_view::npos ? space : space - i);
+                const std::string candidate =
+                    line.empty() ? std::string(word) : line + " " + std::string(word);
                 if (font.Measure(candidate, size) <= width || (line.empty() && word.size() <= 1)) {
                     line = candidate;
                 } else if (!line.empty()) {
@@ -279,22 +312,21 @@ TextLayout Font::Layout(std::string_view utf8, float size, const Rect& box, Text
             pen = box.max.x - width;
         const float baseline = top - m_impl->ascent * scale - lineHeight * static_cast<float>(l);
         std::size_t i = 0;
-        int cp = i < line.size() ? m_impl->Resolve(NextCodepoint(line, i)) : -1;
+        int cp = i < line.size() ? NextCodepoint(line, i) : -1;
         while (cp >= 0) {
-            const int next = i < line.size() ? m_impl->Resolve(NextCodepoint(line, i)) : -1;
-            if (cp != ' ') {
-                int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-                stbtt_GetCodepointBitmapBox(&m_impl->info, cp, m_impl->unitsToBake, m_impl->unitsToBake, &x0, &y0,
-                                            &x1, &y1);
-                if (x1 > x0 && y1 > y0) {
-                    // The distance field adds its padding around the glyph's bitmap box (y down).
-                    const float left = static_cast<float>(x0 - kPadding) * bakeToSize;
-                    const float bottom = static_cast<float>(-(y1 + kPadding)) * bakeToSize;
-                    const Vector2 extent = Vector2(x1 - x0 + 2 * kPadding, y1 - y0 + 2 * kPadding) * bakeToSize;
-                    const Vector2 min{pen + left, baseline + bottom};
-                    const auto g = m_impl->glyphs.find(cp);
-                    out.glyphs.push_back({{min, min + extent}, g != m_impl->glyphs.end() ? g->second.uv : Rect{}});
-                }
+            const int next = i < line.size() ? NextCodepoint(line, i) : -1;
+            const Impl::Metrics& m = m_impl->MetricsOf(cp);
+            const int* bb = m.box;
+            if (m.resolved != ' ' && bb[2] > bb[0] && bb[3] > bb[1]) {
+                // The distance field adds its padding around the glyph's bitmap box (y down).
+                const float left = static_cast<float>(bb[0] - kPadding) * bakeToSize;
+                const float bottom = static_cast<float>(-(bb[3] + kPadding)) * bakeToSize;
+                const Vector2 extent =
+                    Vector2(bb[2] - bb[0] + 2 * kPadding, bb[3] - bb[1] + 2 * kPadding) * bakeToSize;
+                const Vector2 min{pen + left, baseline + bottom};
+                const auto g = m_impl->glyphs.find(m.resolved);
+                out.glyphs.push_back(
+                    {{min, min + extent}, g != m_impl->glyphs.end() ? g->second.uv : Rect{}});
             }
             pen += m_impl->Advance(cp, next, scale);
             cp = next;

@@ -30,6 +30,7 @@ struct TextLayout {
 /// atlas the renderer draws from (one channel, distance 0.5 on the outline) is built on first use.
 class Font {
 public:
+    /// An empty font; LoadFile before use (or use Get).
     Font();
     ~Font();
     Font(const Font&) = delete;
@@ -56,7 +57,9 @@ public:
 
     /// The signed-distance atlas, rows bottom-up; built on the first call.
     const std::vector<std::uint8_t>& Atlas();
+    /// Size of the atlas in texels (the height is known once it is built).
     int AtlasWidth() const;
+    /// See AtlasWidth.
     int AtlasHeight() const;
 
 private:

@@ -32,6 +32,7 @@ public:
     void Backspace();
     /// Editing ended (Enter or focus moved away): runs onEndEdit.
     void EndEdit();
+    /// Interactable, enabled and on an active object.
     bool CanEdit() const;
 
     static void Describe(ClassBuilder<InputField>& c) {

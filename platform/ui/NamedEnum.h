@@ -28,7 +28,8 @@ template <typename Codec, typename E> struct NamedEnum {
         std::string names;
         for (const char* n : values)
             names += (names.empty() ? "" : ", ") + std::string(n);
-        throw FieldError("one of " + names + ", got " + (v.is_string() ? "'" + v.get<std::string>() + "'" : JsonKind(v)));
+        throw FieldError("one of " + names + ", got " +
+                         (v.is_string() ? "'" + v.get<std::string>() + "'" : JsonKind(v)));
     }
     static Json Write(const E& f) {
         const auto i = static_cast<std::size_t>(f);

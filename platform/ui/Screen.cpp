@@ -12,7 +12,8 @@ void Screen::Set(Vector2 size, float pixelsPerDp, Rect safeArea) {
         s_safeArea = whole;
         return;
     }
-    s_safeArea = {glm::clamp(safeArea.min, whole.min, whole.max), glm::clamp(safeArea.max, whole.min, whole.max)};
+    s_safeArea = {glm::clamp(safeArea.min, whole.min, whole.max),
+                  glm::clamp(safeArea.max, whole.min, whole.max)};
 }
 
 } // namespace bg

@@ -8,6 +8,7 @@ namespace bg {
 /// with y up, like the rest of the UI maths. Headless runs keep the default 1280x720.
 class Screen {
 public:
+    /// Width and height in pixels.
     static Vector2 Size() { return s_size; }
     /// The part of the screen free of notches and rounded corners.
     static Rect SafeArea() { return s_safeArea; }

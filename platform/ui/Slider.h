@@ -28,9 +28,11 @@ public:
     void SetValue(float newValue);
     /// The value as 0..1 between min and max.
     float NormalizedValue() const;
+    /// SetValue at fraction `t` (clamped to 0..1) of the way from min to max.
     void SetNormalizedValue(float t);
     /// Places the fill and handle rects for the current value (also after the value was set directly).
     void UpdateVisuals();
+    /// Interactable, enabled and on an active object.
     bool CanDrag() const;
 
     static void Describe(ClassBuilder<Slider>& c) {

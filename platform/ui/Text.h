@@ -16,7 +16,8 @@ enum class VerticalAlignment { Top, Middle, Bottom };
 template <> struct FieldCodec<TextAlignment> : NamedEnum<FieldCodec<TextAlignment>, TextAlignment> {
     static constexpr std::array kValues{"Left", "Center", "Right"};
 };
-template <> struct FieldCodec<VerticalAlignment> : NamedEnum<FieldCodec<VerticalAlignment>, VerticalAlignment> {
+template <>
+struct FieldCodec<VerticalAlignment> : NamedEnum<FieldCodec<VerticalAlignment>, VerticalAlignment> {
     static constexpr std::array kValues{"Top", "Middle", "Bottom"};
 };
 

@@ -28,7 +28,7 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string 
 }
 
 void FieldCodec<std::shared_ptr<Texture>>::Read(std::shared_ptr<Texture>& f, const Json& v,
-                                                 FieldReadContext& ctx) {
+                                                FieldReadContext& ctx) {
     if (v.is_null()) {
         f.reset();
         return;

@@ -16,15 +16,22 @@ enum class TextureWrap { Repeat, Clamp };
 /// the pixels become visible once MarkChanged() bumps the version the renderer uploads by.
 class Texture {
 public:
+    /// `rgba` holds width * height pixels, rows bottom-up (missing ones are white).
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
 
+    /// The name scene data use.
     const std::string& Name() const { return m_name; }
+    /// Size in pixels.
     int Width() const { return m_width; }
+    /// See Width.
     int Height() const { return m_height; }
     /// Rows bottom-up (GL order), 4 bytes per pixel.
     const std::vector<std::uint8_t>& Pixels() const { return m_pixels; }
+    /// Pixels to edit in place; call MarkChanged after.
     std::vector<std::uint8_t>& MutablePixels() { return m_pixels; }
+    /// Makes renderers upload the pixels again.
     void MarkChanged() { ++m_version; }
+    /// Changes with every MarkChanged.
     std::uint64_t Version() const { return m_version; }
 
     TextureFilter filter = TextureFilter::Linear;

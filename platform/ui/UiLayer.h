@@ -26,6 +26,7 @@ class Slider;
 /// around their centre.
 class UiLayer : public EngineSystem {
 public:
+    /// Serves the UI of `engine`'s active and kept scenes; add it to the engine as a system.
     explicit UiLayer(Engine& engine);
 
     /// The UI layer of the running engine, or null when none was added.
@@ -41,9 +42,11 @@ public:
 
     /// Typed text (UTF-8) for the focused input field.
     void TextInput(std::string_view utf8);
+    /// Removes the focused field's last character.
     void Backspace();
     /// Enter: ends editing of the focused field.
     void Submit();
+    /// The input field typing goes to, or null.
     InputField* Focused() const;
 
     /// The control that a pointer down at `screenPos` would reach, or null.

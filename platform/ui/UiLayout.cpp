@@ -35,7 +35,7 @@ void LayoutChildren(std::vector<UiNode>& out, int parentIndex) {
         if (!child.ActiveInHierarchy())
             continue;
         const UiNode& p = out[static_cast<std::size_t>(parentIndex)];
-        UiNode node{&child, p.canvas, p.rect, p.toScreen, parentIndex};
+        UiNode node{&child, p.rect, p.toScreen, parentIndex};
         if (const UiRect* r = child.GetComponent<UiRect>(); r && r->Enabled()) {
             const Transform& t = child.GetTransform();
             const Vector3 scale = t.LocalScale();
@@ -86,7 +86,7 @@ std::vector<UiNode> UiLayout::Build(const std::vector<Scene*>& scenes) {
         const float scale = c->ScaleFactor(screen);
         glm::mat3 toScreen = Translation(safe.min);
         toScreen[0][0] = toScreen[1][1] = scale;
-        out.push_back({&c->Owner(), c, c->CanvasRect(safe, screen), toScreen, -1});
+        out.push_back({&c->Owner(), c->CanvasRect(safe, screen), toScreen, -1});
         LayoutChildren(out, static_cast<int>(out.size()) - 1);
     }
     return out;

@@ -7,7 +7,6 @@
 
 namespace bg {
 
-class Canvas;
 class Engine;
 class Scene;
 class SceneObject;
@@ -16,7 +15,6 @@ class SceneObject;
 /// maps that space to screen pixels (origin bottom-left, y up).
 struct UiNode {
     SceneObject* object = nullptr;
-    const Canvas* canvas = nullptr;
     Rect rect;
     glm::mat3 toScreen{1};
     int parent = -1; ///< index of the parent node, -1 for a canvas root
@@ -33,6 +31,7 @@ struct UiNode {
 /// rects are brought in line with their values on the way.
 class UiLayout {
 public:
+    /// Placements for the canvases of `scenes` (earlier scenes first among equal sort orders).
     static std::vector<UiNode> Build(const std::vector<Scene*>& scenes);
     /// The engine's active scene, then its kept scene.
     static std::vector<UiNode> Build(Engine& engine);

@@ -79,8 +79,10 @@ protected:
 TEST_F(GlRenderTest, EveryShaderCompilesAsGlsl330AndGlslEs300) {
     for (ShaderDialect dialect : {ShaderDialect::Gl33, ShaderDialect::Es30}) {
         std::string error;
-        std::unique_ptr<OffscreenContext> ctx = OffscreenContext::Create(
-            dialect == ShaderDialect::Es30 ? OffscreenContext::Api::OpenGlEs30 : OffscreenContext::Api::OpenGl33, error);
+        std::unique_ptr<OffscreenContext> ctx =
+            OffscreenContext::Create(dialect == ShaderDialect::Es30 ? OffscreenContext::Api::OpenGlEs30
+                                                                    : OffscreenContext::Api::OpenGl33,
+                                     error);
         if (!ctx) {
             ADD_FAILURE() << "no context for this dialect: " << error;
             continue;
@@ -88,9 +90,10 @@ TEST_F(GlRenderTest, EveryShaderCompilesAsGlsl330AndGlslEs300) {
         auto dev = GlDevice::Create(&OffscreenContext::ProcAddress, error);
         ASSERT_TRUE(dev) << error;
         EXPECT_EQ(dev->IsEs(), dialect == ShaderDialect::Es30);
-        for (ShaderProgram p : {ShaderProgram::Lit, ShaderProgram::LitTextured, ShaderProgram::LitSpotLights,
-                                ShaderProgram::LitTexturedSpotLights, ShaderProgram::Sky, ShaderProgram::Particles,
-                                ShaderProgram::Ui}) {
+        for (ShaderProgram p :
+             {ShaderProgram::Lit, ShaderProgram::LitTextured, ShaderProgram::LitSpotLights,
+              ShaderProgram::LitTexturedSpotLights, ShaderProgram::Sky, ShaderProgram::Particles,
+              ShaderProgram::Ui, ShaderProgram::UiText, ShaderProgram::UiColor}) {
             const ShaderSource src = GetShaderSource(p, dialect);
             std::string log;
             const unsigned program = dev->CreateProgram(src.vertex, src.fragment, log);

@@ -105,9 +105,12 @@ TEST_F(MaterialTest, MaterialFilesAreReadWholeOrNotAtAll) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"TestA": {"color": "#ffffff"}, "TestB": {"colour": "#ffffff"}})", "material 'TestB': colour: one of shader"},
-        {R"({"TestA": {"texture": "NoSuchTexture"}})", "material 'TestA': texture: the name of a known texture"},
-        {R"({"TestA": {"shader": "Glass"}})", "material 'TestA': shader: one of Lit, Unlit, Sky, got 'Glass'"},
+        {R"({"TestA": {"color": "#ffffff"}, "TestB": {"colour": "#ffffff"}})",
+         "material 'TestB': colour: one of shader"},
+        {R"({"TestA": {"texture": "NoSuchTexture"}})",
+         "material 'TestA': texture: the name of a known texture"},
+        {R"({"TestA": {"shader": "Glass"}})",
+         "material 'TestA': shader: one of Lit, Unlit, Sky, got 'Glass'"},
         {R"(["TestA"])", "an object of materials by name"},
         {R"({"TestA": )", "parse error"},
     };

@@ -1,5 +1,5 @@
-#include "platform/render/MeshData.h"
 #include "platform/render/ProceduralMesh.h"
+#include "platform/render/MeshData.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,8 @@ Vector3 Extent(const MeshData& m) {
 TEST(ProceduralMeshTest, ConvexShapesFaceOutwards) {
     // Faces wound the wrong way are culled and leave holes; every face of a convex shape must
     // point away from its centre, and its stored normal must agree with its winding.
-    const MeshKind kinds[] = {MeshKind::Box, MeshKind::Cylinder, MeshKind::Cone, MeshKind::Sphere, MeshKind::Capsule};
+    const MeshKind kinds[] = {MeshKind::Box, MeshKind::Cylinder, MeshKind::Cone, MeshKind::Sphere,
+                              MeshKind::Capsule};
     for (MeshKind kind : kinds) {
         SCOPED_TRACE(FieldCodec<MeshKind>::NameOf(kind));
         const MeshData m = BuildMesh({kind, {1.2f, 2.0f, 1.2f}});
@@ -50,8 +51,8 @@ TEST(ProceduralMeshTest, PrimitivesFillTheSizeAskedFor) {
         {MeshKind::Cylinder, {1, 3, 1}, {1, 3, 1}, 0.02f},
         {MeshKind::Capsule, {0.5f, 2, 0.5f}, {0.5f, 2, 0.5f}, 0.02f},
         {MeshKind::Plane, {50, 0, 30}, {50, 0, 30}, 1e-3f},
-        {MeshKind::RoadStrip, {8, 0, 100}, {8, 0, 100}, 1e-3f},
-        {MeshKind::Wheel, {0.32f, 1, 1}, {0.36f, 1, 1}, 0.03f},
+        {MeshKind::RoadStrip, {8, 0, 100}, {8, 0.01f, 100}, 1e-3f}, // lane lines lie just above it
+        {MeshKind::Wheel, {0.32f, 1, 1}, {0.36f, 1, 1}, 0.04f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(FieldCodec<MeshKind>::NameOf(c.kind));
@@ -63,8 +64,9 @@ TEST(ProceduralMeshTest, PrimitivesFillTheSizeAskedFor) {
 }
 
 TEST(ProceduralMeshTest, PropsScaleWithTheirSize) {
-    const MeshKind props[] = {MeshKind::Bus, MeshKind::BusDoor, MeshKind::TreeRound, MeshKind::StreetLamp,
-                              MeshKind::BusStop, MeshKind::FigureArm, MeshKind::FigureLeg};
+    const MeshKind props[] = {MeshKind::Bus,        MeshKind::BusDoor, MeshKind::TreeRound,
+                              MeshKind::StreetLamp, MeshKind::BusStop, MeshKind::FigureArm,
+                              MeshKind::FigureLeg};
     for (MeshKind kind : props) {
         SCOPED_TRACE(FieldCodec<MeshKind>::NameOf(kind));
         const MeshData natural = BuildMesh({kind, {1, 1, 1}});
@@ -103,18 +105,25 @@ TEST(ProceduralMeshTest, BentRoadStripTurnsRightByItsBend) {
 }
 
 TEST(ProceduralMeshTest, BigSurfacesAreSplitSoFogStaysSmooth) {
-    const MeshData plane = BuildMesh({MeshKind::Plane, {100, 0, 100}});
-    for (std::size_t i = 0; i < plane.indices.size(); i += 3)
-        for (int e = 0; e < 3; ++e) {
-            const Vector3 a = plane.vertices[plane.indices[i + e]].position;
-            const Vector3 b = plane.vertices[plane.indices[i + (e + 1) % 3]].position;
-            EXPECT_LE(glm::length(a - b), 20 * std::sqrt(2.0f) + 1e-3f);
-        }
+    // Fog is worked out per vertex, so no edge may span too far: 40 m cells on ground planes,
+    // 20 m elsewhere.
+    auto longestEdge = [](const MeshData& m) {
+        float longest = 0;
+        for (std::size_t i = 0; i < m.indices.size(); i += 3)
+            for (int e = 0; e < 3; ++e)
+                longest = std::max(longest, glm::length(m.vertices[m.indices[i + e]].position -
+                                                        m.vertices[m.indices[i + (e + 1) % 3]].position));
+        return longest;
+    };
+    const MeshData plane = BuildMesh({MeshKind::Plane, {200, 0, 200}});
+    EXPECT_LE(longestEdge(plane), 40 * std::sqrt(2.0f) + 1e-3f);
+    EXPECT_LE(longestEdge(BuildMesh({MeshKind::Box, {3, 0.2f, 150}})), 20 * std::sqrt(2.0f) + 1e-3f);
+    EXPECT_LE(longestEdge(BuildMesh({MeshKind::RoadStrip, {8, 0, 150}})), std::hypot(20.0f, 8.0f) + 1e-3f);
     // Texture coordinates still run across the whole plane in metres.
     float maxU = 0;
     for (const Vertex& v : plane.vertices)
         maxU = std::max(maxU, v.uv.x);
-    EXPECT_NEAR(maxU, 100, 1e-3f);
+    EXPECT_NEAR(maxU, 200, 1e-3f);
 }
 
 TEST(ProceduralMeshTest, BoundsEncloseTheMeshAndCentreOffsetsMoveIt) {

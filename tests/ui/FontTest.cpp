@@ -23,7 +23,8 @@ TEST_F(FontTest, WrapsAtSpacesToFitTheBoxAndKeepsExplicitBreaks) {
     EXPECT_EQ(l.lines, (std::vector<std::string>{"Next stop: Market", "Square", "Thank you"}));
     EXPECT_LE(l.size.x, width);
     for (const GlyphQuad& g : l.glyphs)
-        EXPECT_GE(g.box.max.y, box.max.y - 3 * font->LineHeight(size) - size) << "glyphs stay within three lines";
+        EXPECT_GE(g.box.max.y, box.max.y - 3 * font->LineHeight(size) - size)
+            << "glyphs stay within three lines";
 
     const TextLayout unwrapped = font->Layout("Next stop: Market Square", size, box, TextAlignment::Left,
                                               VerticalAlignment::Top, false);
@@ -67,8 +68,8 @@ TEST_F(FontTest, AlignmentPlacesTheLineInTheBox) {
 TEST_F(FontTest, AtlasCoordinatesPointAtBakedGlyphs) {
     const std::vector<std::uint8_t>& atlas = font->Atlas();
     ASSERT_EQ(atlas.size(), static_cast<std::size_t>(font->AtlasWidth()) * font->AtlasHeight());
-    const TextLayout l = font->Layout("Aé€", 40, {{0, 0}, {400, 100}}, TextAlignment::Left, VerticalAlignment::Top,
-                                      false);
+    const TextLayout l =
+        font->Layout("Aé€", 40, {{0, 0}, {400, 100}}, TextAlignment::Left, VerticalAlignment::Top, false);
     ASSERT_EQ(l.glyphs.size(), 3u);
     auto at = [&](int x, int y) { return atlas[static_cast<std::size_t>(y) * font->AtlasWidth() + x]; };
     for (const GlyphQuad& g : l.glyphs) {

@@ -37,9 +37,27 @@ TEST_F(UiLayoutTest, AnchorsPivotAndOffsetsPlaceRectsInTheParent) {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {{860, 490}, {1060, 590}}},
         {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {40, -30}, {300, 80}, {{40, 970}, {340, 1050}}},
         {"bottom-right, pivot 1,0", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {100, 50}, {{1810, 10}, {1910, 60}}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -40}, {{50, 20}, {1870, 1060}}},
-        {"stretched across the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 120}, {{20, 940}, {1900, 1060}}},
-        {"half anchors", {0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 60}, {{480, 510}, {1440, 570}}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-100, -40},
+         {{50, 20}, {1870, 1060}}},
+        {"stretched across the top",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, -20},
+         {-40, 120},
+         {{20, 940}, {1900, 1060}}},
+        {"half anchors",
+         {0.25f, 0.5f},
+         {0.75f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 60},
+         {{480, 510}, {1440, 570}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,9 +86,9 @@ TEST_F(UiLayoutTest, CanvasScaleBlendsWidthAndHeightMatchInLogSpace) {
         float scale;
     };
     const Case cases[] = {
-        {{1920, 1080}, 0.5f, 1.0f},   {{1280, 720}, 0.0f, 2.0f / 3},  {{1280, 720}, 1.0f, 2.0f / 3},
-        {{2400, 1080}, 0.0f, 1.25f},  {{2400, 1080}, 1.0f, 1.0f},     {{2400, 1080}, 0.5f, std::sqrt(1.25f)},
-        {{1080, 1920}, 0.5f, 1.0f},   {{3840, 2160}, 0.3f, 2.0f},
+        {{1920, 1080}, 0.5f, 1.0f},  {{1280, 720}, 0.0f, 2.0f / 3}, {{1280, 720}, 1.0f, 2.0f / 3},
+        {{2400, 1080}, 0.0f, 1.25f}, {{2400, 1080}, 1.0f, 1.0f},    {{2400, 1080}, 0.5f, std::sqrt(1.25f)},
+        {{1080, 1920}, 0.5f, 1.0f},  {{3840, 2160}, 0.3f, 2.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
@@ -113,7 +131,8 @@ TEST_F(UiLayoutTest, DrawOrderFollowsCanvasSortOrderThenHierarchy) {
     std::vector<std::string> order;
     for (const UiNode& n : UiLayout::Build(engine))
         order.push_back(n.object->Name());
-    EXPECT_EQ(order, (std::vector<std::string>{"Under", "Canvas", "A", "A1", "B", "Nested", "Overlay", "Top"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"Under", "Canvas", "A", "A1", "B", "Nested", "Overlay", "Top"}));
     (void)a1;
     (void)top;
 }

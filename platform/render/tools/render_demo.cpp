@@ -1,10 +1,12 @@
 // Loads a scene and writes a screenshot of it, in a window or offscreen; optionally times frames.
 //   render_demo [--scene Demo] [--out demo.png] [--window] [--size 1280x720] [--frames 30]
 //               [--max-width 960] [--rain] [--bench N]
+// --rain turns the sky overcast, starts the rain and switches the buses' headlights on.
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/render/Environment.h"
+#include "platform/render/Light.h"
 #include "platform/render/Materials.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderAssets.h"
@@ -18,7 +20,6 @@
 #include "platform/ui/UiLayer.h"
 
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -79,7 +80,8 @@ bool Shrink(const std::string& path, int maxWidth) {
                 int sum = 0;
                 for (int dy = 0; dy < f; ++dy)
                     for (int dx = 0; dx < f; ++dx)
-                        sum += in[((static_cast<std::size_t>(y) * f + dy) * image->Width() + x * f + dx) * 4 + c];
+                        sum += in[((static_cast<std::size_t>(y) * f + dy) * image->Width() + x * f + dx) * 4 +
+                                  c];
                 out[(static_cast<std::size_t>(y) * w + x) * 4 + c] = static_cast<std::uint8_t>(sum / (f * f));
             }
     return bg::WritePng(path, w, h, out, error);
@@ -97,7 +99,12 @@ void MakeItRain(bg::Engine& engine) {
             e->ambientSky = {0.58f, 0.62f, 0.67f, 1};
         }
     if (bg::SceneObject* sun = engine.Find("Sun"))
-        sun->SetActive(false);
+        if (auto* light = sun->GetComponent<bg::Light>())
+            light->intensity = 0.25f;
+    for (const char* path :
+         {"Bus/HeadlightL", "Bus/HeadlightR", "OncomingBus/HeadlightL", "OncomingBus/HeadlightR"})
+        if (bg::SceneObject* lamp = engine.Find(path))
+            lamp->GetComponent<bg::Light>()->SetEnabled(true);
 }
 
 } // namespace
@@ -118,8 +125,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<bg::RenderSystem> render;
     if (o.window) {
         std::string error;
-        render = bg::RenderSystem::CreateWindowed(engine, {"render_demo", o.width, o.height, false, false, false},
-                                                  error);
+        render = bg::RenderSystem::CreateWindowed(
+            engine, {"render_demo", o.width, o.height, false, false, false}, error);
         if (!render) {
             std::cerr << "render_demo: " << error << "\n";
             return 1;
@@ -131,20 +138,16 @@ int main(int argc, char** argv) {
     auto& scenes = engine.AddSystem(std::make_unique<bg::SceneManager>(engine, BUSGAME_ASSET_DIR));
     bg::InstallRenderAssets(scenes.Loader());
     if (!scenes.LoadNow(o.scene)) {
-        std::cerr << "render_demo: " << (scenes.LastError() ? scenes.LastError()->Describe() : "load failed") << "\n";
+        std::cerr << "render_demo: " << (scenes.LastError() ? scenes.LastError()->Describe() : "load failed")
+                  << "\n";
         return 1;
     }
     if (o.rain)
         MakeItRain(engine);
     for (int i = 0; i < o.frames; ++i)
         engine.RunFrame(1.0f / 60.0f);
-    if (o.bench > 0) {
-        timespec t0, t1;
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
+    if (o.bench > 0)
         std::cout << bg::FormatBenchReport(bg::RunRenderBench(engine, rs, o.bench));
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
-        std::cout << "cpu per frame ms " << ((t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6) / (o.bench + 10) << "\n";
-    }
     if (!rs.Screenshot(o.out)) {
         std::cerr << "render_demo: " << rs.LastError() << "\n";
         return 1;

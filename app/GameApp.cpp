@@ -2,6 +2,8 @@
 
 #include "ads/AdsClasses.h"
 #include "app/PreferenceCommitSystem.h"
+#include "characters/CharacterClasses.h"
+#include "characters/PassengerClasses.h"
 #include "level/LevelClasses.h"
 #include "menu/MenuClasses.h"
 #include "platform/anim/AnimClasses.h"
@@ -83,6 +85,8 @@ std::optional<int> GameApp::Start() {
     RegisterAdsClasses(registry);
     RegisterMenuClasses(registry);
     RegisterRouteClasses(registry);
+    RegisterCharacterClasses(registry);
+    RegisterPassengerClasses(registry);
     RegisterLevelClasses(registry);
     RegisterStoryClasses(registry);
     if (const std::optional<int> failed = ApplyMenuChoices())

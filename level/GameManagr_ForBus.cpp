@@ -1,16 +1,21 @@
 #include "level/GameManagr_ForBus.h"
 
 #include "ads/AdsController.h"
+#include "characters/PassengerDrop.h"
+#include "characters/PassengerPick.h"
 #include "level/Bus_Load.h"
 #include "menu/MM_.h"
+#include "platform/anim/Animator.h"
 #include "platform/anim/NumberTween.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
 #include "route/BusCollision.h"
 #include "state/PrefKeys.h"
 
@@ -21,15 +26,39 @@ constexpr int kFirstCompletionCoins = 1500;
 constexpr float kCounterSeconds = 2;
 constexpr float kSceneChangeDelay = 0.1f;
 constexpr const char* kMenuScene = "MM";
+constexpr float kWalkerSpacing = 0.5f;
+constexpr float kCompletionDelay = 10;
+constexpr float kDrivingMusic = 0.4f;
+constexpr float kGasDrag = 0.05f;
+constexpr float kCoastDrag = 0.35f;
+constexpr float kTurningAngularDrag = 0.2f;
+constexpr float kStraightAngularDrag = 0.05f;
 
 void SwitchDrivingCameraOn() {
     Bus_Load::Instance->Cam->SetDrivingCameraEnabled(true);
 }
 
-// The control modes of the bus's vehicle controller; a Ref, so a bus without them is reported
-// like any missing reference.
+// The bus's parts as Refs, so a bus without one is reported like any missing reference.
 bg::Ref<bg::DrivingControls> BusControls() {
     return BusCollision::Instance->Player->GetComponent<bg::DrivingControls>();
+}
+bg::Ref<bg::RigidBody> BusBody() {
+    return BusCollision::Instance->Player->GetComponent<bg::RigidBody>();
+}
+bg::Ref<bg::VehicleController> BusVehicle() {
+    return BusCollision::Instance->Player->GetComponent<bg::VehicleController>();
+}
+
+void SelectControl(int stored, bg::ControlMode mode) {
+    bg::PreferenceStore::Current().SetInt(prefs::kControl, stored);
+    BusControls()->SetMode(mode);
+}
+
+// Enabled one after another, in hierarchy order; walkers on inactive objects are left out.
+template <typename Walker> std::vector<bg::Ref<Walker>> WalkersOf(bg::SceneObject& people) {
+    std::vector<Walker*> found;
+    people.GetComponentsInChildren(found);
+    return {found.begin(), found.end()};
 }
 
 } // namespace
@@ -66,7 +95,18 @@ void GameManagr_ForBus::Describe(bg::ClassBuilder<GameManagr_ForBus>& c) {
         .Operation("Next", &GameManagr_ForBus::Next)
         .Operation("Show_Inter", &GameManagr_ForBus::Show_Inter)
         .Operation("LevelComplete", &GameManagr_ForBus::LevelComplete)
-        .Operation("LevelFail", &GameManagr_ForBus::LevelFail);
+        .Operation("LevelFail", &GameManagr_ForBus::LevelFail)
+        .Operation("DoorOpen", &GameManagr_ForBus::DoorOpen)
+        .Operation("Steering", &GameManagr_ForBus::Steering)
+        .Operation("Buttons_Arrow", &GameManagr_ForBus::Buttons_Arrow)
+        .Operation("Tilt", &GameManagr_ForBus::Tilt)
+        .Operation("ChangeControl", &GameManagr_ForBus::ChangeControl)
+        .Operation("GasPress", &GameManagr_ForBus::GasPress)
+        .Operation("GasRelease", &GameManagr_ForBus::GasRelease)
+        .Operation("ArrowButtonPress", &GameManagr_ForBus::ArrowButtonPress)
+        .Operation("ArrowButtonRelease", &GameManagr_ForBus::ArrowButtonRelease)
+        .Operation("BusHeadLightOn", &GameManagr_ForBus::BusHeadLightOn)
+        .Operation("BusHeadLightOFF", &GameManagr_ForBus::BusHeadLightOFF);
 }
 
 void GameManagr_ForBus::OnFirstActive() {
@@ -74,8 +114,7 @@ void GameManagr_ForBus::OnFirstActive() {
     Instance = this;
     bg::Time::SetTimeScale(1);
     // Every level starts with the steering wheel, whatever mode the last one ended in.
-    bg::PreferenceStore::Current().SetInt(prefs::kControl, 1);
-    BusControls()->SetMode(bg::ControlMode::SteeringWheel);
+    SelectControl(1, bg::ControlMode::SteeringWheel);
     DoorBtnPressCounter = 0;
     AdsController::Instance->HideAllBanners();
     AdsController::Instance->ShowBanner(0);
@@ -166,4 +205,101 @@ bg::Sequence GameManagr_ForBus::Menu_Delay() {
     AdsController::Instance->ShowInterstitialAd_Loading_Admob();
     co_await bg::WaitSeconds(kSceneChangeDelay);
     bg::Scenes().LoadByName(kMenuScene);
+}
+
+bg::SceneObject* GameManagr_ForBus::LevelPeople() const {
+    const int index = MM_::levelNo - 1;
+    if (index < 0 || index >= static_cast<int>(Peoples.size()))
+        return nullptr;
+    return Peoples[index].Get();
+}
+
+void GameManagr_ForBus::DoorOpen() {
+    DoorButton->SetActive(false);
+    ++DoorBtnPressCounter;
+    bg::Ref<bg::Animator>(BusCollision::Instance->Door->GetComponent<bg::Animator>())->Play("DoorOpen");
+    if (DoorBtnPressCounter == 1) {
+        WelcomeMsg->Play();
+        if (bg::SceneObject* people = LevelPeople())
+            StartSequence("EnablePassengerPickScriptsWithDelay", EnablePassengerPickScriptsWithDelay(people));
+    } else if (DoorBtnPressCounter == 2) {
+        DestinationMsg->Play();
+        if (bg::SceneObject* people = LevelPeople())
+            StartSequence("EnablePassengerDropScriptsWithDelay", EnablePassengerDropScriptsWithDelay(people));
+    }
+}
+
+bg::Sequence GameManagr_ForBus::EnablePassengerPickScriptsWithDelay(bg::Ref<bg::SceneObject> people) {
+    for (const bg::Ref<PassengerPick>& walker : WalkersOf<PassengerPick>(*people)) {
+        co_await bg::WaitSeconds(kWalkerSpacing);
+        // A walker removed meanwhile is skipped rather than ending the sequence.
+        if (walker)
+            walker->SetEnabled(true);
+    }
+}
+
+bg::Sequence GameManagr_ForBus::EnablePassengerDropScriptsWithDelay(bg::Ref<bg::SceneObject> people) {
+    for (const bg::Ref<PassengerDrop>& walker : WalkersOf<PassengerDrop>(*people)) {
+        co_await bg::WaitSeconds(kWalkerSpacing);
+        if (walker)
+            walker->SetEnabled(true);
+    }
+    co_await bg::WaitSeconds(kCompletionDelay);
+    Music->volume = kDrivingMusic;
+    // A level that ran out of time meanwhile stays failed: no second panel, no pay-out.
+    if (!levelFailPanel->ActiveSelf())
+        Instance->LevelComplete();
+}
+
+void GameManagr_ForBus::Steering() {
+    bg::Log::Info("Switch Control");
+    SelectControl(1, bg::ControlMode::SteeringWheel);
+}
+
+void GameManagr_ForBus::Buttons_Arrow() {
+    SelectControl(2, bg::ControlMode::TouchButtons);
+}
+
+void GameManagr_ForBus::Tilt() {
+    SelectControl(0, bg::ControlMode::Tilt);
+}
+
+void GameManagr_ForBus::ChangeControl() {
+    switch (bg::PreferenceStore::Current().GetInt(prefs::kControl)) {
+    case 0:
+        Steering();
+        break;
+    case 1:
+        Buttons_Arrow();
+        break;
+    case 2:
+        Tilt();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameManagr_ForBus::GasPress() {
+    BusBody()->drag = kGasDrag;
+}
+
+void GameManagr_ForBus::GasRelease() {
+    BusBody()->drag = kCoastDrag;
+}
+
+void GameManagr_ForBus::ArrowButtonPress() {
+    BusBody()->angularDrag = kTurningAngularDrag;
+}
+
+void GameManagr_ForBus::ArrowButtonRelease() {
+    BusBody()->angularDrag = kStraightAngularDrag;
+}
+
+void GameManagr_ForBus::BusHeadLightOn() {
+    BusVehicle()->lowBeam = true;
+}
+
+void GameManagr_ForBus::BusHeadLightOFF() {
+    BusVehicle()->lowBeam = false;
 }

@@ -55,6 +55,27 @@ public:
     /// Called by the level timer when the time is up.
     void LevelFail();
 
+    /// Door button: the first press boards the level's passengers, the second lets them off.
+    void DoorOpen();
+    /// Enables the boarding walkers of `people` half a second apart.
+    bg::Sequence EnablePassengerPickScriptsWithDelay(bg::Ref<bg::SceneObject> people);
+    /// Enables the alighting walkers of `people` half a second apart, then completes the level.
+    bg::Sequence EnablePassengerDropScriptsWithDelay(bg::Ref<bg::SceneObject> people);
+
+    // Control-mode buttons; the mode is remembered under "control".
+    void Steering();
+    void Buttons_Arrow();
+    void Tilt();
+    /// Steering wheel, then arrow buttons, then tilt, then the wheel again.
+    void ChangeControl();
+    // Pedal and arrow buttons (press and release): extra damping on the bus body.
+    void GasPress();
+    void GasRelease();
+    void ArrowButtonPress();
+    void ArrowButtonRelease();
+    void BusHeadLightOn();
+    void BusHeadLightOFF();
+
     /// True while the pause panel is on screen.
     bool PausePanelShown() const;
     /// True once LevelComplete has run in this scene.
@@ -70,6 +91,8 @@ private:
     bg::Sequence Menu_Delay();
     /// The panel's common part of completion and failure.
     void EndLevel(const bg::Ref<bg::SceneObject>& panel);
+    /// This level's passenger group, or null when `Peoples` has none for it.
+    bg::SceneObject* LevelPeople() const;
 
     bool m_completed = false;
 };

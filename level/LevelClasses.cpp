@@ -4,6 +4,7 @@
 #include "level/GameManagr_ForBus.h"
 #include "level/LevelSeletion.h"
 #include "level/Objective.h"
+#include "level/SteeringController.h"
 #include "level/TextTypeWritter.h"
 #include "level/TimerTest.h"
 #include "platform/core/Registry.h"
@@ -15,4 +16,5 @@ void RegisterLevelClasses(bg::Registry& registry) {
     registry.Add<Objective>("Objective");
     registry.Add<TextTypeWritter>("TextTypeWritter");
     registry.Add<TimerTest>("TimerTest");
+    registry.Add<SteeringController>("SteeringController");
 }

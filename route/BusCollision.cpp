@@ -1,5 +1,170 @@
 #include "route/BusCollision.h"
 
+#include "level/Bus_Load.h"
+#include "level/GameManagr_ForBus.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace {
+
+constexpr float kSteeringSensitivity = 0.35f;
+constexpr float kQuietMusic = 0.1f;
+constexpr float kDrivingMusic = 0.4f;
+constexpr float kRefuelSeconds = 22;
+
+GameManagr_ForBus& Manager() {
+    return *GameManagr_ForBus::Instance;
+}
+
+void SetDrivingCamera(bool enabled) {
+    Bus_Load::Instance->Cam->SetDrivingCameraEnabled(enabled);
+}
+
+// A stop fires once: its box is switched off on arrival.
+void DisableBox(bg::SceneObject& volume) {
+    if (auto* box = volume.GetComponent<bg::BoxCollider>())
+        box->SetEnabled(false);
+}
+
+// The object a contact is with: the body's object, or the collider's own without a body.
+bg::SceneObject* ContactObject(const bg::Contact& contact) {
+    if (!contact.other)
+        return nullptr;
+    if (bg::RigidBody* body = contact.other->AttachedBody())
+        return &body->Owner();
+    return &contact.other->Owner();
+}
+
+// The pump's wait and its end, owned by the manager: pausing deactivates the bus, which would
+// end a sequence of the bus's own and leave it frozen at the pump for good.
+bg::Sequence Refuel(bg::Ref<bg::SceneObject> pump, bg::Ref<bg::RigidBody> body) {
+    co_await bg::WaitSeconds(kRefuelSeconds);
+    Manager().Music->volume = kDrivingMusic;
+    body->SetKinematic(false);
+    Manager().ControlBtns->SetActive(true);
+    pump->Child(2).SetActive(true);
+    pump->Child(3).SetActive(false);
+    pump->Child(4).SetActive(true);
+    SetDrivingCamera(true);
+}
+
+} // namespace
+
 void BusCollision::OnCreated() {
     Instance = this;
+}
+
+void BusCollision::OnFirstActive() {
+    if (!Player)
+        return;
+    if (auto* vehicle = Player->GetComponent<bg::VehicleController>())
+        vehicle->steeringSensitivity = kSteeringSensitivity;
+}
+
+void BusCollision::OnTriggerEnter(bg::Collider& other) {
+    StartSequence("OnTriggerEnter", Entered(bg::Ref<bg::Collider>(other)));
+}
+
+bg::Sequence BusCollision::Entered(bg::Ref<bg::Collider> volume) {
+    co_await bg::NextFrame();
+    if (!volume)
+        co_return;
+    bg::SceneObject& object = volume->Owner();
+    if (object.CompareTag("CheckPoint") || object.GetComponent<bg::CapsuleCollider>())
+        PassCheckpoint(object);
+    else if (object.CompareTag("PickPoint"))
+        ArriveAtPickUp(object);
+    else if (object.CompareTag("DropPoint"))
+        ArriveAtDropOff(object);
+    else if (object.CompareTag("Fuel_Pump"))
+        ArriveAtPump(object);
+}
+
+void BusCollision::PassCheckpoint(bg::SceneObject& checkpoint) {
+    if (GameManagr_ForBus::Instance && GameManagr_ForBus::Instance->CheckpointSound) {
+        CheckPointParticles->Play();
+        Manager().CheckpointSound->Play();
+    }
+    checkpoint.SetActive(false);
+}
+
+void BusCollision::ArriveAtPickUp(bg::SceneObject& stop) {
+    Manager().Music->volume = kQuietMusic;
+    DisableBox(stop);
+    Freeze();
+    stop.Child(0).SetActive(false);
+    stop.Child(2).SetActive(true);
+    Park(stop);
+    ShowDoor();
+    Manager()._Messages_Panels->SetActive(true);
+}
+
+void BusCollision::ArriveAtDropOff(bg::SceneObject& stop) {
+    Manager().Music->volume = kQuietMusic;
+    DisableBox(stop);
+    Freeze();
+    stop.Child(0).SetActive(false);
+    Park(stop);
+    ShowDoor();
+    bg::Ref<bg::VehicleController>(Player->GetComponent<bg::VehicleController>())->KillEngine();
+    Manager()._Messages_Panels->SetActive(false);
+}
+
+void BusCollision::ArriveAtPump(bg::SceneObject& pump) {
+    DisableBox(pump);
+    Manager().Music->volume = kQuietMusic;
+    Freeze();
+    pump.Child(0).SetActive(false);
+    pump.Child(3).SetActive(true);
+    Park(pump);
+    Manager().ControlBtns->SetActive(false);
+    SetDrivingCamera(false);
+    Manager().StartSequence("Refuel", Refuel(&pump, Body()));
+}
+
+bg::Ref<bg::RigidBody> BusCollision::Body() const {
+    return Player->GetComponent<bg::RigidBody>();
+}
+
+void BusCollision::Freeze() {
+    Body()->SetKinematic(true);
+}
+
+void BusCollision::Park(bg::SceneObject& volume) {
+    const bg::Transform& pose = volume.Child(1).GetTransform();
+    GetTransform().SetPosition(pose.Position());
+    GetTransform().SetRotation(pose.Rotation());
+}
+
+void BusCollision::ShowDoor() {
+    Manager().DoorButton->SetActive(true);
+    Manager().ControlBtns->SetActive(false);
+    PassengerCam->SetActive(true);
+    SetDrivingCamera(false);
+}
+
+void BusCollision::OnContact(const bg::Contact& contact) {
+    bg::SceneObject* other = ContactObject(contact);
+    if (!other)
+        return;
+    if (other->GetComponent<bg::MeshCollider>() || other->GetComponent<bg::BoxCollider>()) {
+        if (other->CompareTag("Pedestrian")) {
+            bg::Log::Info("Kill");
+        } else if (HitEffect) {
+            HitEffect->Play();
+            Manager().CrowdSound->Play();
+        }
+    }
+    if (other->CompareTag("Traffic")) {
+        HitEffect->Play();
+        Manager().HitSound->Play();
+        Manager().CrowdSound->Play();
+    }
 }

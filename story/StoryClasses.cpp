@@ -3,9 +3,11 @@
 #include "story/CutSceneManager.h"
 #include "story/MidSceneTrigger.h"
 #include "story/SubtitleTrack.h"
+#include "story/TextManager.h"
 
 void RegisterStoryClasses(bg::Registry& registry) {
     registry.Add<SubtitleTrack>("SubtitleTrack");
     registry.Add<CutSceneManager>("CutSceneManager");
     registry.Add<MidSceneTrigger>("MidSceneTrigger");
+    registry.Add<TextManager>("TextManager");
 }

@@ -17,6 +17,8 @@ namespace bg {
 namespace {
 
 constexpr float kKmh = 3.6f;
+// Below this share of the steering rate the wheels would lag a whole corner behind the driver.
+constexpr float kMinSensitivity = 0.1f;
 constexpr float kAirDensity = 1.2f;
 constexpr float kDegrees = 3.14159265f / 180;
 // Drive fades out over the last share of top speed (a governor rather than a wall).
@@ -172,8 +174,8 @@ void VehicleController::Steer(float forwardSpeed, float dt) {
     const float top = std::max(topSpeedKmh / kKmh, 1.0f);
     const float fast = std::clamp(std::abs(forwardSpeed) / top, 0.0f, 1.0f);
     const float lock = maxSteerAngle * (1 + (highSpeedSteering - 1) * fast);
-    const float target = std::clamp(m_inputs.steering * steeringSensitivity, -1.0f, 1.0f) * lock;
-    const float turn = steerRate * dt;
+    const float target = m_inputs.steering * lock;
+    const float turn = steerRate * std::clamp(steeringSensitivity, kMinSensitivity, 1.0f) * dt;
     m_steerAngle += std::clamp(target - m_steerAngle, -turn, turn);
 }
 

@@ -72,7 +72,9 @@ public:
     float rollingResistance = 0.008f;
     /// Drag coefficient times frontal area, square metres.
     float dragArea = 4.5f;
-    /// Multiplies the steering input (a player setting).
+    /// How quickly the road wheels follow the steering input, as a share of `steerRate` (a player
+    /// setting). Full lock stays reachable at any sensitivity, so a calm setting never makes a
+    /// corner impossible.
     float steeringSensitivity = 1;
     /// Low-beam headlights: the `headlights` objects are shown exactly while it is on.
     bool lowBeam = false;

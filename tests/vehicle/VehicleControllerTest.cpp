@@ -118,15 +118,19 @@ TEST_F(VehicleTest, FullLockAtFiftyTurnsWithoutTippingOver) {
     EXPECT_EQ(vehicle->WheelsOnGround(), 4);
 }
 
-TEST_F(VehicleTest, SteeringSensitivityScalesTheLock) {
+TEST_F(VehicleTest, SteeringSensitivitySlowsTheWheelsButKeepsFullLock) {
     Ground();
     Bus(Vector3(0, kHeight, 0));
-    for (float sensitivity : {1.0f, 0.5f}) {
+    for (float sensitivity : {1.0f, 0.35f}) {
         SCOPED_TRACE(sensitivity);
         vehicle->steeringSensitivity = sensitivity;
+        Drive(0, 1, 0);
+        RunSteps(200);
         Drive(0, 1, 1);
-        RunSteps(50);
-        EXPECT_NEAR(vehicle->SteerAngle(), vehicle->maxSteerAngle * sensitivity, 0.5f);
+        RunSteps(10); // 0.2 s
+        EXPECT_NEAR(vehicle->SteerAngle(), vehicle->steerRate * sensitivity * 0.2f, 0.5f);
+        RunSteps(300);
+        EXPECT_NEAR(vehicle->SteerAngle(), vehicle->maxSteerAngle, 0.5f);
     }
 }
 

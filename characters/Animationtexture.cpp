@@ -1,0 +1,11 @@
+#include "characters/Animationtexture.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/MeshRenderer.h"
+
+void Animationtexture::OnLateFrame() {
+    uvOffset += Animationspeed * bg::Time::DeltaTime();
+    if (auto* renderer = Owner().GetComponent<bg::MeshRenderer>(); renderer && renderer->Enabled())
+        renderer->InstanceMaterial().mainTextureOffset = uvOffset;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Who touched a trigger volume. The figures react to the bus's solid body only: the bus also
+// carries trigger volumes (its wheels, the pedestrian spawner zone) that sweep over them.
+
+namespace bg {
+class Collider;
+class SceneObject;
+} // namespace bg
+
+/// The scene object of the solid body behind `other` (the object of its RigidBody, else its own
+/// object); null when `other` is itself a trigger volume.
+bg::SceneObject* TouchingBody(const bg::Collider& other);
+
+/// True when `other` is a solid collider of a body whose object carries the tag "Player".
+bool IsBus(const bg::Collider& other);

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace bg {
+class Registry;
+}
+
+/// Registers the passengers', path followers', pedestrians' and props' classes (EditorPath,
+/// MovePathScript, Waypoint, PedestrianSpawner, TriggerController, CharacterScript, Pedestrian,
+/// PedestrianSystemManager, WaterWheelsScript, ObjectRotation, Animationtexture, ButtonAnimation,
+/// ButtonScale, TrafficData, TrafficCar).
+void RegisterCharacterClasses(bg::Registry& registry);

@@ -1,0 +1,37 @@
+#include "characters/CharacterScript.h"
+
+#include "characters/BusTouch.h"
+#include "characters/Pedestrian.h"
+#include "level/GameManagr_ForBus.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace {
+
+constexpr float kRemovalSeconds = 10;
+
+} // namespace
+
+void CharacterScript::OnTriggerEnter(bg::Collider& other) {
+    if (IsBus(other))
+        StartSequence("Hit", Hit());
+}
+
+bg::Sequence CharacterScript::Hit() {
+    m_hit = true;
+    // The death is the pedestrian's own: a level without its manager or sound still removes it.
+    if (const GameManagr_ForBus* manager = GameManagr_ForBus::Instance.Get())
+        if (bg::AudioSource* sound = manager->DeathSound.Get())
+            sound->Play();
+    if (auto* pedestrian = Owner().GetComponent<Pedestrian>()) {
+        pedestrian->runSpeed = 0;
+        pedestrian->walkSpeed = 0;
+    }
+    if (auto* animator = Owner().GetComponent<bg::Animator>())
+        animator->Play("Death");
+    if (auto* volume = Owner().GetComponent<bg::BoxCollider>())
+        volume->SetEnabled(false);
+    co_await bg::WaitSeconds(kRemovalSeconds);
+    bg::Destroy(Owner());
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "characters/PassengerWalker.h"
+#include "platform/core/Registry.h"
+
+/// Walks a passenger from the bus to its place at the destination and leaves it standing there.
+class PassengerDrop : public PassengerWalker {
+public:
+    static void Describe(bg::ClassBuilder<PassengerDrop>& c) { c.Base<PassengerWalker>(); }
+
+protected:
+    void Arrived() override;
+};

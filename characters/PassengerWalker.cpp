@@ -1,0 +1,55 @@
+#include "characters/PassengerWalker.h"
+
+#include "characters/Steering.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Time.h"
+
+#include <glm/geometric.hpp>
+
+namespace {
+
+constexpr float kReach = 0.2f;
+constexpr float kMinFlatSquared = 1e-10f;
+
+} // namespace
+
+void PassengerWalker::OnFirstActive() {
+    m_counter = 0;
+    m_destination = points.at(0);
+    pick();
+}
+
+void PassengerWalker::pick() {
+    bg::Ref<bg::Animator>(Owner().GetComponent<bg::Animator>())->Play("Walk");
+    m_iswalk = true;
+}
+
+void PassengerWalker::OnFrame() {
+    if (m_iswalk)
+        Walk(speed * bg::Time::DeltaTime());
+    bg::Transform& figure = GetTransform();
+    if (glm::distance(figure.Position(), m_destination->GetTransform().Position()) <= kReach &&
+        m_counter < static_cast<int>(points.size()) - 1) {
+        ++m_counter;
+        m_destination = points[m_counter];
+    }
+    if (glm::distance(figure.Position(), points.back()->GetTransform().Position()) <= kReach) {
+        m_iswalk = false;
+        const bg::Transform& place = Passenger_Point->GetTransform();
+        figure.SetPosition(place.Position());
+        figure.SetRotation(place.Rotation());
+        Arrived();
+    }
+}
+
+void PassengerWalker::Walk(float step) {
+    bg::Transform& figure = GetTransform();
+    const bg::Vector3 target = m_destination->GetTransform().Position();
+    figure.SetPosition(MoveTowards(figure.Position(), target, step));
+    // Turns about the vertical only, so the figure stays upright on ramps and stairs.
+    bg::Vector3 flat = target - figure.Position();
+    flat.y = 0;
+    if (glm::dot(flat, flat) >= kMinFlatSquared)
+        if (auto facing = LookRotation(flat, bg::Vector3(0, 1, 0)))
+            figure.SetRotation(*facing);
+}

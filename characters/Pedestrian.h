@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+
+class PedestrianSystemManager;
+
+/// A pedestrian walking a waypoint chain: it walks forward along its own facing and turns about
+/// the vertical toward its target waypoint, taking the next one when it reaches it.
+class Pedestrian : public bg::Behaviour {
+public:
+    int movementType = 0;            ///< 0 walking, 1 running; fixed per template
+    bg::Ref<bg::SceneObject> target; ///< the waypoint walked to; empty: straight on
+    float walkSpeed = 0.2f;          ///< units per second of a walking pedestrian
+    float runSpeed = 0.2f;           ///< units per second of a running pedestrian
+    float rotationSpeed = 1;
+
+    bool IsRunning() const { return movementType == 1; }
+    /// Removes the pedestrian once: the first call lowers `manager`'s live count by one and
+    /// destroys this object; later calls do nothing.
+    void DestroyPedestrian(const bg::Ref<PedestrianSystemManager>& manager);
+
+    static void Describe(bg::ClassBuilder<Pedestrian>& c) {
+        c.Field("movementType", &Pedestrian::movementType)
+            .Field("target", &Pedestrian::target)
+            .Field("walkSpeed", &Pedestrian::walkSpeed)
+            .Field("runSpeed", &Pedestrian::runSpeed)
+            .Field("rotationSpeed", &Pedestrian::rotationSpeed)
+            // Shown to dumps and the console.
+            .Field("isDestroyed", &Pedestrian::m_isDestroyed);
+    }
+
+protected:
+    void OnFirstActive() override;
+    void OnFrame() override;
+    void OnTriggerEnter(bg::Collider& other) override;
+
+private:
+    bool m_isDestroyed = false;
+};

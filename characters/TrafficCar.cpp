@@ -1,0 +1,43 @@
+#include "characters/TrafficCar.h"
+
+#include "characters/Steering.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RigidBody.h"
+
+#include <algorithm>
+
+void TrafficCar::OnPhysicsStep() {
+    const auto& points = lane->path_objs;
+    if (points.empty())
+        return;
+    if (currentPoint < 0 || currentPoint >= static_cast<int>(points.size()))
+        currentPoint = 0;
+
+    const float dt = bg::Time::DeltaTime();
+    const float wanted = BodyAhead() ? 0 : speed;
+    m_currentSpeed += std::clamp(wanted - m_currentSpeed, -acceleration * dt, acceleration * dt);
+
+    bg::Transform& self = GetTransform();
+    const bg::Vector3 point = points[currentPoint]->GetTransform().Position();
+    const bg::Vector3 start = self.Position();
+    self.SetPosition(MoveTowards(start, point, m_currentSpeed * dt));
+    // Cars turn about the vertical only, whatever the road's slope to the next point.
+    const bg::Vector3 ahead(point.x - start.x, 0, point.z - start.z);
+    if (const auto look = LookRotation(ahead, bg::Vector3(0, 1, 0)))
+        self.SetRotation(glm::slerp(self.Rotation(), *look, std::clamp(turnRate * dt, 0.0f, 1.0f)));
+    if (glm::distance(start, point) <= reachDistance)
+        currentPoint = (currentPoint + 1) % static_cast<int>(points.size());
+}
+
+bool TrafficCar::BodyAhead() const {
+    bg::PhysicsSystem* physics = bg::PhysicsSystem::Current();
+    if (!physics)
+        return false;
+    const bg::Transform& self = GetTransform();
+    bg::RaycastFilter filter;
+    filter.ignore = Owner().GetComponent<bg::RigidBody>();
+    const auto hit =
+        physics->Raycast(self.Position() + self.Up() * sensorHeight, self.Forward(), lookAhead, filter);
+    return hit && hit->body;
+}

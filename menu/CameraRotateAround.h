@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+
+/// Orbits one object about the vertical world axis through another, at `speed` degrees per
+/// second of game time, while `CheckForRotate` is set.
+class CameraRotateAround : public bg::Behaviour {
+public:
+    bg::Ref<bg::SceneObject> RotateCamera;
+    bg::Ref<bg::SceneObject> Player;
+    bool CheckForRotate = false;
+    float speed = 40;
+
+    static void Describe(bg::ClassBuilder<CameraRotateAround>& c) {
+        c.Field("RotateCamera", &CameraRotateAround::RotateCamera)
+            .Field("Player", &CameraRotateAround::Player)
+            .Field("CheckForRotate", &CameraRotateAround::CheckForRotate)
+            .Field("speed", &CameraRotateAround::speed);
+    }
+
+protected:
+    void OnFrame() override;
+};

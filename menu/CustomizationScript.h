@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Material.h"
+#include "platform/ui/Texture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+/// The showroom's customisation: paint per bus, flag and steering wheel. Paint and flag go
+/// straight into the shared materials the level's buses use too; the wheel only lives here.
+/// Flags and wheels 2 to 6 stay locked until a watch-ad press in this visit.
+class CustomizationScript : public bg::Behaviour {
+public:
+    static inline int Steering = 0;  ///< wheel shown, 1..6
+    static inline int Flags = 0;     ///< flag shown, 1..6
+    static inline int TextureNo = 0; ///< paint chosen, 1..4
+
+    std::vector<bg::Ref<bg::SceneObject>> AllSteering; ///< wheels 2..6; child 2 of each is its lock
+    std::vector<bg::Ref<bg::SceneObject>> AllFlags;    ///< flags 2..6; child 2 of each is its lock
+    std::vector<bg::Ref<bg::SceneObject>> AllTextures; ///< the paint panel of each bus
+    bg::Ref<bg::SceneObject> watchadbutton;
+    bg::Ref<bg::SceneObject> SelectBtn;
+    std::shared_ptr<bg::Material> Bus1Mat;
+    std::shared_ptr<bg::Material> Bus2Mat;
+    std::shared_ptr<bg::Material> Bus3Mat;
+    std::shared_ptr<bg::Material> Bus3ChairesMat;
+    std::shared_ptr<bg::Material> FlagMat;
+    std::vector<std::shared_ptr<bg::Texture>> Bus1tex;
+    std::vector<std::shared_ptr<bg::Texture>> Bus2tex;
+    std::vector<std::shared_ptr<bg::Texture>> Bus3tex;
+    std::vector<std::shared_ptr<bg::Texture>> Bus3ChairesTex;
+    std::vector<std::shared_ptr<bg::Texture>> FlagTex;
+
+    /// Runs the item button's selection string: "Falg1".."Falg6", "Circle1".."Circle6",
+    /// "Texture1".."Texture4", "watchad" or "Paint"; anything else does nothing.
+    void AllFuction(const std::string& value);
+
+    static void Describe(bg::ClassBuilder<CustomizationScript>& c);
+
+protected:
+    void OnFirstActive() override;
+
+private:
+    void ChooseFlag(int flag);
+    void ChooseWheel(int wheel);
+    void ChoosePaint(int paint);
+    void WatchAd();
+    void ShowPaintPanel();
+    /// The select button in place of the watch-ad button (or the other way round).
+    void OfferSelect(bool select);
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+
+/// One lockable customisation item: its third child is the lock image, and while that shows the
+/// item offers the watch-ad button in place of the select button.
+class LockingFuntion : public bg::Behaviour {
+public:
+    /// The child that is the item's lock image.
+    static constexpr std::size_t kLockChild = 2;
+
+    bg::Ref<bg::SceneObject> watchadbutton;
+    bg::Ref<bg::SceneObject> SelectBtn;
+
+    /// Sets the two buttons from the item's lock state.
+    void Locking();
+
+    static void Describe(bg::ClassBuilder<LockingFuntion>& c) {
+        c.Field("watchadbutton", &LockingFuntion::watchadbutton)
+            .Field("SelectBtn", &LockingFuntion::SelectBtn)
+            .Operation("Locking", &LockingFuntion::Locking);
+    }
+};

@@ -1,0 +1,91 @@
+#include "menu/MenuSettings.h"
+
+#include "ads/AdsConsentController.h"
+#include "ads/AdsController.h"
+#include "platform/store/PreferenceStore.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <string>
+
+namespace {
+
+constexpr int kQualityLevels = 3;
+
+void Write(const char* key, float value) {
+    bg::PreferenceStore::Current().SetString(key, fmt::format("{}", value));
+}
+
+// Sets a slider from stored data without running its change bindings (which would store it back).
+void Place(bg::Slider& slider, float value) {
+    slider.value = value;
+    slider.UpdateVisuals();
+}
+
+} // namespace
+
+void MenuSettings::Describe(bg::ClassBuilder<MenuSettings>& c) {
+    c.Field("Music", &MenuSettings::Music)
+        .Field("Sounds", &MenuSettings::Sounds)
+        .Field("musicSlider", &MenuSettings::musicSlider)
+        .Field("soundSlider", &MenuSettings::soundSlider)
+        .Field("sensitivitySlider", &MenuSettings::sensitivitySlider)
+        .Field("qualityMarks", &MenuSettings::qualityMarks)
+        .Operation("MusicVolumeChanged", &MenuSettings::MusicVolumeChanged)
+        .Operation("SoundVolumeChanged", &MenuSettings::SoundVolumeChanged)
+        .Operation("SensitivityChanged", &MenuSettings::SensitivityChanged)
+        .Operation("SetQuality", &MenuSettings::SetQuality)
+        .Operation("PrivacyOptions", &MenuSettings::PrivacyOptions);
+}
+
+float MenuSettings::Read(const char* key, float fallback) {
+    const std::string text = bg::PreferenceStore::Current().GetString(key);
+    float value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : fallback;
+}
+
+void MenuSettings::OnFirstActive() {
+    Place(*musicSlider, Read(kMusicVolumeKey, kDefaultVolume));
+    Place(*soundSlider, Read(kSoundVolumeKey, kDefaultVolume));
+    Place(*sensitivitySlider, Read(kSteeringSensitivityKey, kDefaultSensitivity));
+    ShowQuality(static_cast<int>(Read(kGraphicsQualityKey, kDefaultQuality)));
+    ApplyVolumes();
+}
+
+void MenuSettings::MusicVolumeChanged() {
+    Write(kMusicVolumeKey, musicSlider->value);
+    ApplyVolumes();
+}
+
+void MenuSettings::SoundVolumeChanged() {
+    Write(kSoundVolumeKey, soundSlider->value);
+    ApplyVolumes();
+}
+
+void MenuSettings::SensitivityChanged() {
+    Write(kSteeringSensitivityKey, sensitivitySlider->value);
+}
+
+void MenuSettings::SetQuality(int quality) {
+    if (quality < 0 || quality >= kQualityLevels)
+        return;
+    Write(kGraphicsQualityKey, static_cast<float>(quality));
+    ShowQuality(quality);
+}
+
+void MenuSettings::PrivacyOptions() {
+    AdsController::Instance->_admobManager->_consentController->ShowPrivacyOptionsForm();
+}
+
+void MenuSettings::ShowQuality(int quality) {
+    for (std::size_t i = 0; i < qualityMarks.size(); ++i)
+        qualityMarks[i]->SetActive(static_cast<int>(i) == quality);
+}
+
+void MenuSettings::ApplyVolumes() {
+    Music->volume = musicSlider->value;
+    for (const bg::Ref<bg::AudioSource>& sound : Sounds)
+        sound->volume = soundSlider->value;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+
+/// Lets buttons show or hide the object it sits on: the menu's forward moves between panels and
+/// the close buttons of notices and pop-ups.
+class PanelSwitch : public bg::Component {
+public:
+    void Show();
+    void Hide();
+
+    static void Describe(bg::ClassBuilder<PanelSwitch>& c) {
+        c.Operation("Show", &PanelSwitch::Show).Operation("Hide", &PanelSwitch::Hide);
+    }
+};

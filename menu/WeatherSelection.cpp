@@ -1,0 +1,43 @@
+#include "menu/WeatherSelection.h"
+
+#include "menu/MM_.h"
+#include "menu/Skybox.h"
+#include "platform/core/Time.h"
+
+void WeatherSelection::OnFirstActive() {
+    if (MM_::weather == 1) {
+        SetSunnyWeather();
+    } else if (MM_::weather == 2) {
+        SetRainyWeather();
+        for (const bg::Ref<bg::SceneObject>& rain : AllRainsObject)
+            if (rain)
+                rain->SetActive(true);
+    } else if (MM_::weather == 3) {
+        SetCloudyWeather();
+        StartSequence("ApnaUpdate_System", ApnaUpdate_System());
+    }
+}
+
+void WeatherSelection::SetSunnyWeather() {
+    Apply(sunnySkybox, false);
+}
+
+void WeatherSelection::SetRainyWeather() {
+    Apply(rainySkybox, true);
+}
+
+void WeatherSelection::SetCloudyWeather() {
+    Apply(rainySkybox, false);
+}
+
+void WeatherSelection::Apply(const std::shared_ptr<bg::Material>& sky, bool rain) {
+    Skybox::Set(sky);
+    rainEffect->SetActive(rain);
+    DirectionLight->SetActive(!rain);
+}
+
+bg::Sequence WeatherSelection::ApnaUpdate_System() {
+    if (const std::shared_ptr<bg::Material> sky = Skybox::Current())
+        sky->SetFloat("_Rotation", static_cast<float>(bg::Time::RealtimeSinceStart()) * rotationSpeed);
+    co_return;
+}

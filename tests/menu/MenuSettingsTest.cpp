@@ -1,0 +1,107 @@
+#include "menu/MenuSettings.h"
+#include "menu/PanelSwitch.h"
+#include "platform/sdk/ConsentService.h"
+#include "platform/ui/Slider.h"
+#include "tests/menu/MenuTest.h"
+
+#include <gmock/gmock.h>
+
+namespace bg::test {
+namespace {
+
+class MenuSettingsTest : public MenuTest {
+protected:
+    MenuSettings& BuildSettings() {
+        SceneObject& holder = Child("Settings", *menu.root, true);
+        auto& settings = holder.AddComponent<MenuSettings>();
+        music = &Child("Music", holder, true).AddComponent<AudioSource>();
+        music->playOnAwake = false;
+        settings.Music = music;
+        settings.Sounds = {menu.tap};
+        SceneObject& panel = *menu.mm->settingPanel;
+        settings.musicSlider = &Child("MusicSlider", panel, true).AddComponent<Slider>();
+        settings.soundSlider = &Child("SoundSlider", panel, true).AddComponent<Slider>();
+        auto& steering = Child("SteeringSlider", panel, true).AddComponent<Slider>();
+        steering.minValue = 0.5f;
+        steering.maxValue = 2;
+        settings.sensitivitySlider = &steering;
+        for (const char* level : {"Low", "Medium", "High"})
+            settings.qualityMarks.push_back(&Child(level, panel));
+        return settings;
+    }
+    std::vector<bool> QualityShown(const MenuSettings& s) const {
+        std::vector<bool> out;
+        for (const auto& mark : s.qualityMarks)
+            out.push_back(mark->ActiveSelf());
+        return out;
+    }
+
+    AudioSource* music = nullptr;
+};
+
+TEST_F(MenuSettingsTest, AFreshInstallStartsAtFullVolumeNormalSteeringAndHighQualityAndStoresNothing) {
+    MenuSettings& settings = BuildSettings();
+    StartMenu();
+    EXPECT_EQ(settings.musicSlider->value, 1);
+    EXPECT_EQ(settings.soundSlider->value, 1);
+    EXPECT_EQ(settings.sensitivitySlider->value, 1);
+    EXPECT_THAT(QualityShown(settings), ::testing::ElementsAre(false, false, true));
+    EXPECT_EQ(music->volume, 1);
+    EXPECT_EQ(Prefs().GetString(MenuSettings::kMusicVolumeKey), "");
+}
+
+TEST_F(MenuSettingsTest, ChangesAreStoredAndComeBackOnTheNextVisit) {
+    MenuSettings& settings = BuildSettings();
+    StartMenu();
+    settings.musicSlider->onValueChanged.push_back(
+        {&settings.Owner(), "MenuSettings", "MusicVolumeChanged", ""});
+    settings.musicSlider->SetValue(0.25f);
+    settings.soundSlider->value = 0.5f;
+    settings.SoundVolumeChanged();
+    settings.sensitivitySlider->value = 1.5f;
+    settings.SensitivityChanged();
+    settings.SetQuality(0);
+    settings.SetQuality(7); // not a quality
+    EXPECT_EQ(music->volume, 0.25f);
+    EXPECT_EQ(menu.tap->volume, 0.5f);
+    EXPECT_THAT(QualityShown(settings), ::testing::ElementsAre(true, false, false));
+
+    NewVisit();
+    MenuSettings& again = BuildSettings();
+    StartMenu();
+    EXPECT_EQ(again.musicSlider->value, 0.25f);
+    EXPECT_EQ(again.soundSlider->value, 0.5f);
+    EXPECT_EQ(again.sensitivitySlider->value, 1.5f);
+    EXPECT_THAT(QualityShown(again), ::testing::ElementsAre(true, false, false));
+    EXPECT_EQ(music->volume, 0.25f) << "the stored volume applies before the panel is opened";
+    EXPECT_EQ(menu.tap->volume, 0.5f);
+    EXPECT_EQ(MenuSettings::Read(MenuSettings::kSteeringSensitivityKey, 1), 1.5f);
+}
+
+TEST_F(MenuSettingsTest, AStoredValueThatIsNotANumberFallsBackToTheDefault) {
+    Prefs().SetString(MenuSettings::kMusicVolumeKey, "loud");
+    Prefs().SetString(MenuSettings::kSoundVolumeKey, "0.3x");
+    MenuSettings& settings = BuildSettings();
+    StartMenu();
+    EXPECT_EQ(settings.musicSlider->value, 1);
+    EXPECT_EQ(settings.soundSlider->value, 1);
+}
+
+TEST_F(MenuSettingsTest, ThePrivacyButtonOpensTheConsentServicesOptionsForm) {
+    MenuSettings& settings = BuildSettings();
+    StartMenu();
+    settings.PrivacyOptions();
+    EXPECT_TRUE(Log::Contains("Showing privacy options form."));
+}
+
+TEST_F(MenuSettingsTest, APanelSwitchShowsAndHidesItsOwnObject) {
+    StartMenu();
+    auto& popup = menu.mm->PopUpEnough->AddComponent<PanelSwitch>();
+    popup.Show();
+    EXPECT_TRUE(menu.mm->PopUpEnough->ActiveSelf());
+    popup.Hide();
+    EXPECT_FALSE(menu.mm->PopUpEnough->ActiveSelf());
+}
+
+} // namespace
+} // namespace bg::test

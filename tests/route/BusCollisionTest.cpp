@@ -1,0 +1,288 @@
+#include "route/BusCollision.h"
+
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "tests/level/RouteTest.h"
+
+#include <gmock/gmock.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bg::test {
+namespace {
+
+// Notes the frame in which the bus entered the volume it sits on.
+class EntryFrame : public Behaviour {
+public:
+    std::optional<std::uint64_t> frame;
+    void OnTriggerEnter(Collider&) override {
+        if (!frame)
+            frame = Time::FrameCount();
+    }
+};
+
+class BusCollisionTest : public RouteTest {
+protected:
+    RigidBody& BusBody() const { return *bus->GetComponent<RigidBody>(); }
+    Vector3 ParkingOf(const Volume& v) const { return v.object->GetTransform().TransformPoint(kParking); }
+    void ExpectParkedAt(const Volume& v) {
+        const Vector3 p = bus->GetTransform().Position();
+        const Vector3 expected = ParkingOf(v);
+        EXPECT_NEAR(p.x, expected.x, 1e-3f);
+        EXPECT_NEAR(p.z, expected.z, 1e-3f);
+        EXPECT_NEAR(bus->GetTransform().EulerAngles().y, 90, 1e-2f);
+    }
+    void Silence() {
+        for (AudioSource* s : {l.gm->CheckpointSound.Get(), l.gm->CrowdSound.Get(), l.gm->HitSound.Get()})
+            s->Stop();
+        hitEffect->Stop();
+        hitEffect->Clear();
+        checkpointParticles->Stop();
+        checkpointParticles->Clear();
+    }
+};
+
+TEST_F(BusCollisionTest, TheHandlerPublishesItselfAndSoftensTheSteering) {
+    Start();
+    EXPECT_EQ(BusCollision::Instance.Get(), handler);
+    EXPECT_FLOAT_EQ(vehicle->steeringSensitivity, 0.35f);
+}
+
+TEST_F(BusCollisionTest, ACheckpointIsTaggedOrCapsuleShapedAndDisappearsAFrameLate) {
+    struct Case {
+        const char* what;
+        const char* tag;
+        bool capsule;
+        bool checkpoint;
+    };
+    const std::vector<Case> cases = {
+        {"tagged box", "CheckPoint", false, true},
+        {"untagged capsule", "Untagged", true, true},
+        {"capsule tagged as a stop", "PickPoint", true, true},
+        {"capsule tagged as a pump", "Fuel_Pump", true, true},
+        {"untagged box", "Untagged", false, false},
+        {"traffic box", "Traffic", false, false},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Silence();
+        SceneObject& volume = Create(std::string("Checkpoint ") + c.what, l.root);
+        volume.SetTag(c.tag);
+        volume.GetTransform().SetPosition(Vector3(0, 0, 300));
+        if (c.capsule) {
+            auto& capsule = volume.AddComponent<CapsuleCollider>();
+            capsule.isTrigger = true;
+            capsule.radius = 3;
+        } else {
+            auto& box = volume.AddComponent<BoxCollider>();
+            box.isTrigger = true;
+            box.size = Vector3(6);
+        }
+        auto& entry = volume.AddComponent<EntryFrame>();
+        bus->GetTransform().SetPosition(Vector3(0, 0, 300));
+        while (!entry.frame)
+            Step();
+        EXPECT_TRUE(volume.ActiveSelf()) << "not in the frame of the entry";
+        Step();
+        EXPECT_EQ(volume.ActiveSelf(), !c.checkpoint);
+        EXPECT_EQ(l.gm->CheckpointSound->IsPlaying(), c.checkpoint);
+        EXPECT_EQ(checkpointParticles->IsPlaying(), c.checkpoint);
+        EXPECT_FLOAT_EQ(l.music->volume, 1) << "nothing else reacts";
+        EXPECT_FALSE(BusBody().isKinematic);
+        bus->GetTransform().SetPosition(Away());
+        Step(3);
+        Destroy(volume);
+        Step();
+    }
+}
+
+TEST_F(BusCollisionTest, ACheckpointWithoutItsSoundStillDisappears) {
+    Start();
+    l.gm->CheckpointSound = nullptr;
+    Volume v = MakeVolume("CheckPoint", Vector3(0, 0, 300));
+    Drive(Vector3(0, 0, 300));
+    EXPECT_FALSE(v.object->ActiveSelf());
+    EXPECT_FALSE(checkpointParticles->IsPlaying());
+    EXPECT_THAT(Errors(), ::testing::IsEmpty());
+}
+
+TEST_F(BusCollisionTest, APickUpStopParksTheBusShowsTheDoorAndNeverFiresAgain) {
+    Start();
+    Volume v = MakeVolume("PickPoint", Vector3(0, 0, 300));
+    Drive(Vector3(0, 0, 300));
+
+    EXPECT_FLOAT_EQ(l.music->volume, 0.1f);
+    EXPECT_FALSE(v.box->Enabled());
+    EXPECT_TRUE(BusBody().isKinematic);
+    EXPECT_FALSE(v.children[0]->ActiveSelf());
+    EXPECT_TRUE(v.children[2]->ActiveSelf());
+    EXPECT_FALSE(v.children[3]->ActiveSelf());
+    EXPECT_FALSE(v.children[4]->ActiveSelf());
+    ExpectParkedAt(v);
+    EXPECT_TRUE(l.gm->DoorButton->ActiveSelf());
+    EXPECT_FALSE(l.controls->ActiveSelf());
+    EXPECT_TRUE(handler->PassengerCam->ActiveSelf());
+    EXPECT_FALSE(l.drivingCamera->Enabled());
+    EXPECT_TRUE(l.gm->_Messages_Panels->ActiveSelf());
+    EXPECT_TRUE(vehicle->EngineRunning());
+
+    // Driving on and coming back: the used stop stays quiet.
+    BusBody().SetKinematic(false);
+    l.music->volume = 0.4f;
+    l.gm->DoorButton->SetActive(false);
+    Drive(Away());
+    Drive(Vector3(0, 0, 300));
+    EXPECT_FALSE(BusBody().isKinematic);
+    EXPECT_FLOAT_EQ(l.music->volume, 0.4f);
+    EXPECT_FALSE(l.gm->DoorButton->ActiveSelf());
+}
+
+TEST_F(BusCollisionTest, ADropOffStopParksTheBusKillsTheEngineAndClosesTheMessages) {
+    Start();
+    l.gm->_Messages_Panels->SetActive(true);
+    Volume v = MakeVolume("DropPoint", Vector3(0, 0, 300));
+    Drive(Vector3(0, 0, 300));
+
+    EXPECT_FLOAT_EQ(l.music->volume, 0.1f);
+    EXPECT_FALSE(v.box->Enabled());
+    EXPECT_TRUE(BusBody().isKinematic);
+    EXPECT_FALSE(v.children[0]->ActiveSelf());
+    EXPECT_FALSE(v.children[2]->ActiveSelf()) << "a drop-off shows nothing of its own";
+    ExpectParkedAt(v);
+    EXPECT_TRUE(l.gm->DoorButton->ActiveSelf());
+    EXPECT_FALSE(l.controls->ActiveSelf());
+    EXPECT_TRUE(handler->PassengerCam->ActiveSelf());
+    EXPECT_FALSE(l.drivingCamera->Enabled());
+    EXPECT_FALSE(vehicle->EngineRunning());
+    EXPECT_FALSE(l.gm->_Messages_Panels->ActiveSelf());
+}
+
+class FuelPumpTest : public BusCollisionTest {
+protected:
+    FuelPumpTest() {
+        Start();
+        pump = MakeVolume("Fuel_Pump", Vector3(0, 0, 300));
+        Drive(Vector3(0, 0, 300));
+    }
+    void ExpectRefuelling() {
+        EXPECT_TRUE(BusBody().isKinematic);
+        EXPECT_FLOAT_EQ(l.music->volume, 0.1f);
+        EXPECT_FALSE(l.controls->ActiveSelf());
+        EXPECT_FALSE(l.drivingCamera->Enabled());
+        EXPECT_FALSE(pump.children[0]->ActiveSelf());
+        EXPECT_FALSE(pump.children[2]->ActiveSelf());
+        EXPECT_TRUE(pump.children[3]->ActiveSelf());
+        EXPECT_FALSE(pump.children[4]->ActiveSelf());
+    }
+    void ExpectRefuelled() {
+        EXPECT_FALSE(BusBody().isKinematic);
+        EXPECT_FLOAT_EQ(l.music->volume, 0.4f);
+        EXPECT_TRUE(l.controls->ActiveSelf());
+        EXPECT_TRUE(l.drivingCamera->Enabled());
+        EXPECT_TRUE(pump.children[2]->ActiveSelf());
+        EXPECT_FALSE(pump.children[3]->ActiveSelf());
+        EXPECT_TRUE(pump.children[4]->ActiveSelf());
+    }
+    Volume pump;
+};
+
+TEST_F(FuelPumpTest, TheBusStandsTwentyTwoSecondsOfScaledTimeAtThePump) {
+    EXPECT_FALSE(pump.box->Enabled());
+    ExpectParkedAt(pump);
+    EXPECT_FALSE(l.gm->DoorButton->ActiveSelf()) << "no door at the pump";
+    EXPECT_FALSE(handler->PassengerCam->ActiveSelf());
+    ExpectRefuelling();
+
+    // At half speed the 22 seconds take 44.
+    Time::SetTimeScale(0.5f);
+    Simulate(43.6f);
+    ExpectRefuelling();
+    Simulate(0.6f);
+    ExpectRefuelled();
+}
+
+TEST_F(FuelPumpTest, PausingWhileRefuellingDoesNotLeaveTheBusFrozen) {
+    Simulate(5);
+    l.gm->Pause();
+    Simulate(5);
+    l.gm->Resume();
+    Simulate(11.8f);
+    EXPECT_TRUE(BusBody().isKinematic);
+    EXPECT_FALSE(l.controls->ActiveSelf());
+    Simulate(0.4f);
+    ExpectRefuelled();
+}
+
+TEST_F(BusCollisionTest, AnyOtherTagDoesNothing) {
+    Start();
+    Volume v = MakeVolume("Water", Vector3(0, 0, 300));
+    Drive(Vector3(0, 0, 300));
+    EXPECT_TRUE(v.box->Enabled());
+    EXPECT_TRUE(v.children[0]->ActiveSelf());
+    EXPECT_FALSE(BusBody().isKinematic);
+    EXPECT_FLOAT_EQ(l.music->volume, 1);
+}
+
+TEST_F(BusCollisionTest, CollisionsPlayEffectsAndSoundsByWhatWasHit) {
+    enum class Shape { Box, Sphere };
+    struct Case {
+        const char* what;
+        const char* tag;
+        Shape shape;
+        bool body;
+        bool effect, hitSound, crowd, kill;
+    };
+    const std::vector<Case> cases = {
+        // what, tag, shape, own body -> effect, hit sound, crowd sound, "Kill"
+        {"traffic car", "Traffic", Shape::Box, true, true, true, true, false},
+        {"round traffic", "Traffic", Shape::Sphere, true, true, true, true, false},
+        {"wall", "Untagged", Shape::Box, false, true, false, true, false},
+        {"pedestrian's box", "Pedestrian", Shape::Box, true, false, false, false, true},
+        {"ball", "Untagged", Shape::Sphere, true, false, false, false, false},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& other = Create(c.what, l.root);
+        other.SetTag(c.tag);
+        other.GetTransform().SetPosition(Vector3(0, 0, 300));
+        if (c.body)
+            other.AddComponent<RigidBody>().isKinematic = true;
+        if (c.shape == Shape::Box)
+            other.AddComponent<BoxCollider>().size = Vector3(2);
+        else
+            other.AddComponent<SphereCollider>().radius = 1;
+        Step(3);
+        Silence();
+        Log::ClearCaptured();
+        BusBody().SetVelocity(Vector3(0));
+        bus->GetTransform().SetPosition(Vector3(0, 0, 302));
+        Step(3);
+        EXPECT_EQ(hitEffect->IsPlaying(), c.effect);
+        EXPECT_EQ(l.gm->HitSound->IsPlaying(), c.hitSound);
+        EXPECT_EQ(l.gm->CrowdSound->IsPlaying(), c.crowd);
+        EXPECT_EQ(Log::Contains("Kill"), c.kill);
+        Destroy(other);
+        bus->GetTransform().SetPosition(Away());
+        Step(3);
+    }
+}
+
+TEST_F(BusCollisionTest, AWallWithoutAHitEffectSetIsSilent) {
+    Start();
+    handler->HitEffect = nullptr;
+    SceneObject& wall = Create("Wall", l.root);
+    wall.GetTransform().SetPosition(Vector3(0, 0, 300));
+    wall.AddComponent<BoxCollider>().size = Vector3(2);
+    Step();
+    bus->GetTransform().SetPosition(Vector3(0, 0, 302));
+    Step(3);
+    EXPECT_FALSE(l.gm->CrowdSound->IsPlaying());
+    EXPECT_THAT(Errors(), ::testing::IsEmpty());
+}
+
+} // namespace
+} // namespace bg::test

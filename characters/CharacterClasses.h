@@ -4,7 +4,7 @@ namespace bg {
 class Registry;
 }
 
-/// Registers the passengers', path followers', pedestrians' and props' classes (EditorPath,
+/// Registers the path followers', pedestrians', traffic's and props' classes (EditorPath,
 /// MovePathScript, Waypoint, PedestrianSpawner, TriggerController, CharacterScript, Pedestrian,
 /// PedestrianSystemManager, WaterWheelsScript, ObjectRotation, Animationtexture, ButtonAnimation,
 /// ButtonScale, TrafficData, TrafficCar).

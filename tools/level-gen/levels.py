@@ -4,6 +4,7 @@ import math
 from common import *
 from buses import DOOR_X, DOOR_Z, FLOOR_Y, ROAD_Y, figure
 from city import HALF, LANE, SLAB_TOP
+import streetlife
 
 STOP_LANE = 3.2     # the parked bus's centre from the road centre
 VOLUME_AHEAD = 9.0  # a stop volume's centre ahead of its parking pose: the bus's nose touches it at the pose
@@ -389,6 +390,7 @@ def build_level(idx, have):
     mid = next((e for e in events if e[0] == "mid"), None)
     if mid:
         kids.append(mid_scene(root, mid[1], mid[2]))
+    kids += streetlife.level_street_life(n, root, path, events, have)
     level = obj(f"Level{n}", active=False, children=kids)
     marker = obj(f"Start{n}", (start[0], START_Y, start[2]), (0, start_yaw, 0))
     info = dict(start=start, start_yaw=start_yaw, pick=(pick_pose, pick_yaw), drop=(drop_pose, drop_yaw),

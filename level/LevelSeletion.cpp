@@ -2,6 +2,7 @@
 
 #include "level/Bus_Load.h"
 #include "menu/MM_.h"
+#include "platform/core/Log.h"
 
 void LevelSeletion::OnCreated() {
     Instance = this;
@@ -26,7 +27,14 @@ const bg::Ref<bg::SceneObject>* LevelSeletion::ChosenBus() {
 void LevelSeletion::selectLevel() {
     for (const bg::Ref<bg::SceneObject>& level : levels)
         level->SetActive(false);
-    levels.at(MM_::levelNo - 1)->SetActive(true);
+    // Only a start that skips the menu can get here without a level: say how to choose one.
+    if (MM_::levelNo < 1 || MM_::levelNo > static_cast<int>(levels.size()) ||
+        MM_::levelNo > static_cast<int>(PlayerPos.size())) {
+        bg::Log::Error("LevelSeletion: no level {} in this scene (choose 1 to {}, e.g. with --level)", MM_::levelNo,
+                       levels.size());
+        return;
+    }
+    levels[MM_::levelNo - 1]->SetActive(true);
 
     const bg::Ref<bg::SceneObject>* chosen = ChosenBus();
     if (!chosen)
@@ -35,7 +43,7 @@ void LevelSeletion::selectLevel() {
     bus.SetActive(true);
     // The markers ride along with the bus from now on.
     Sitting_Points->SetParent(&bus, true);
-    const bg::Transform& start = PlayerPos.at(MM_::levelNo - 1)->GetTransform();
+    const bg::Transform& start = PlayerPos[MM_::levelNo - 1]->GetTransform();
     bus.GetTransform().SetPosition(start.Position());
     bus.GetTransform().SetRotation(start.Rotation());
 }

@@ -64,6 +64,21 @@ TEST_F(LevelSetupTest, ABusNumberOutsideOneToThreeLeavesEveryBusOff) {
     EXPECT_TRUE(l.environment->ActiveSelf());
 }
 
+TEST_F(LevelSetupTest, ALevelNumberOutsideTheScenesLevelsLeavesThemOffAndSaysSo) {
+    for (int level : {0, 6}) {
+        SCOPED_TRACE(level);
+        MM_::levelNo = level;
+        MM_::carNumber = 1;
+        LoadLevelScene();
+        const std::size_t logMark = Log::Captured().size();
+        Level l = StartedLevel();
+        for (SceneObject* root : l.levelRoots)
+            EXPECT_FALSE(root->ActiveSelf());
+        ASSERT_GT(Log::Captured().size(), logMark);
+        EXPECT_THAT(Log::Captured()[logMark].text, testing::HasSubstr("no level " + std::to_string(level)));
+    }
+}
+
 TEST_F(LevelSetupTest, TheObjectiveIsTheLevelsInstructionAfterOneSpace) {
     struct Case {
         int level;

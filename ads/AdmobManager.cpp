@@ -216,6 +216,25 @@ bool AdmobManager::IsSlot(const AdSlots& slots, const std::vector<std::string>& 
     return InSlots(slots, index) && static_cast<std::size_t>(index) < ids.size();
 }
 
+bool AdmobManager::FormatUsable(bool hasUnits, const char* unitName) const {
+    if (lowRam) {
+        PrintStatus("LowRAM");
+        return false;
+    }
+    if (!hasUnits) {
+        PrintStatus(std::string(unitName) + " is Null");
+        return false;
+    }
+    return true;
+}
+
+void AdmobManager::DestroySlot(AdSlots& slots, int index) {
+    if (!InSlots(slots, index) || !slots[index])
+        return;
+    slots[index]->Destroy();
+    slots[index] = nullptr;
+}
+
 bool AdmobManager::InSlots(const AdSlots& slots, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < slots.size();
 }

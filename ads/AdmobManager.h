@@ -169,9 +169,23 @@ private:
     bool BannerIndexUsable(int index);
     void AttachBannerHandlers(int index, bg::BannerView& view);
     void AttachInterstitialHandlers(int index, bg::FullScreenAd& ad);
-    void AttachRewardedHandlers(int index, bg::FullScreenAd& ad);
-    void AttachRewardedInterstitialHandlers(int index, bg::FullScreenAd& ad);
+    /// What tells the two rewarded formats apart once an ad has loaded.
+    struct RewardedKind {
+        bool AdmobManager::*showing;
+        void (AdmobManager::*reload)(int index);
+        std::vector<std::string> AdmobManager::*ids;
+        std::string paidFormat; ///< the paid event's text before the unit id
+        const char* clicked;
+        const char* opened;
+        const char* closed;
+        const char* failedToOpen; ///< followed by the error's text
+    };
+    void AttachRewardedKindHandlers(int index, bg::FullScreenAd& ad, RewardedKind kind);
+    /// False, after logging why, while low memory or a missing unit rules a format out.
+    bool FormatUsable(bool hasUnits, const char* unitName) const;
     using AdSlots = std::vector<std::shared_ptr<bg::FullScreenAd>>;
+    /// Destroys and empties slot `index` when it holds an ad.
+    static void DestroySlot(AdSlots& slots, int index);
     /// `index` names a slot and its id (the scene lists may have been edited since start-up).
     static bool IsSlot(const AdSlots& slots, const std::vector<std::string>& ids, int index);
     static bool InSlots(const AdSlots& slots, int index);

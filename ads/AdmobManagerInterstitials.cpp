@@ -15,10 +15,7 @@ void AdmobManager::RequestAndLoadInterstitialAd(int index) {
         PrintStatus("_interstitialAd " + std::to_string(index) + " is Out of bound");
         return;
     }
-    if (_interstitialAd[index]) {
-        _interstitialAd[index]->Destroy();
-        _interstitialAd[index] = nullptr;
-    }
+    DestroySlot(_interstitialAd, index);
     const std::string i = std::to_string(index);
     Network().Load(bg::AdFormat::Interstitial, InterstitialAdId[index],
                    WhileAlive(*this, [index, i](AdmobManager& self, std::shared_ptr<bg::FullScreenAd> ad,
@@ -69,14 +66,8 @@ void AdmobManager::AttachInterstitialHandlers(int index, bg::FullScreenAd& ad) {
 }
 
 void AdmobManager::ShowInterstitialAd(int index) {
-    if (lowRam) {
-        PrintStatus("LowRAM");
+    if (!FormatUsable(!_InterstitialAdUnit.empty(), "_InterstitialAdUnit"))
         return;
-    }
-    if (_InterstitialAdUnit.empty()) {
-        PrintStatus("_InterstitialAdUnit is Null");
-        return;
-    }
     if (AnyFullScreenAdShowing()) {
         PrintStatus("AnyFullScreenAdShowing == true");
         return;
@@ -96,16 +87,7 @@ void AdmobManager::ShowInterstitialAd(int index) {
 }
 
 void AdmobManager::DestroyInterstitialAd(int index) {
-    if (lowRam) {
-        PrintStatus("LowRAM");
+    if (!FormatUsable(!_InterstitialAdUnit.empty(), "_InterstitialAdUnit"))
         return;
-    }
-    if (_InterstitialAdUnit.empty()) {
-        PrintStatus("_InterstitialAdUnit is Null");
-        return;
-    }
-    if (!InSlots(_interstitialAd, index) || !_interstitialAd[index])
-        return;
-    _interstitialAd[index]->Destroy();
-    _interstitialAd[index] = nullptr;
+    DestroySlot(_interstitialAd, index);
 }

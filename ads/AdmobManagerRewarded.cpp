@@ -22,22 +22,13 @@ void Run(const AdmobManager::Action& action) {
 } // namespace
 
 void AdmobManager::RequestAndLoadRewardedAd(int index) {
-    if (lowRam) {
-        PrintStatus("LowRAM");
+    if (!FormatUsable(!_RewardedAdUnit.empty(), "_RewardedAdUnit"))
         return;
-    }
-    if (_RewardedAdUnit.empty()) {
-        PrintStatus("_RewardedAdUnit is Null");
-        return;
-    }
     if (!IsSlot(_rewardedAd, RewardedAdId, index)) {
         PrintStatus("Rewarded Ad " + std::to_string(index) + " is Out of bound");
         return;
     }
-    if (_rewardedAd[index]) {
-        _rewardedAd[index]->Destroy();
-        _rewardedAd[index] = nullptr;
-    }
+    DestroySlot(_rewardedAd, index);
     Network().Load(
         bg::AdFormat::Rewarded, RewardedAdId[index],
         WhileAlive(*this, [index](AdmobManager& self, std::shared_ptr<bg::FullScreenAd> ad,
@@ -53,44 +44,44 @@ void AdmobManager::RequestAndLoadRewardedAd(int index) {
             if (!IsSlot(self._rewardedAd, self.RewardedAdId, index))
                 return;
             self._rewardedAd[index] = ad;
-            self.AttachRewardedHandlers(index, *ad);
+            self.AttachRewardedKindHandlers(
+                index, *ad,
+                {&AdmobManager::isShowingRewarded, &AdmobManager::RequestAndLoadRewardedAd,
+                 &AdmobManager::RewardedAdId,
+                 ", Formate = Rewarded video, Rewarded Ad Id = ", "Rewarded ad was clicked.",
+                 "Rewarded ad full screen content opened.", "Rewarded ad full screen content closed.",
+                 "Rewarded ad failed to open full screen content with error : "});
         }));
 }
 
-void AdmobManager::AttachRewardedHandlers(int index, bg::FullScreenAd& ad) {
+void AdmobManager::AttachRewardedKindHandlers(int index, bg::FullScreenAd& ad, RewardedKind kind) {
     bg::FullScreenAdHandlers handlers;
-    handlers.paid = WhileAlive(*this, [index](AdmobManager& self, const bg::AdValue& value) {
-        LogPaidEvent(value, ", Formate = Rewarded video, Rewarded Ad Id = " + IdAt(self.RewardedAdId, index));
+    handlers.paid = WhileAlive(*this, [index, kind](AdmobManager& self, const bg::AdValue& value) {
+        LogPaidEvent(value, kind.paidFormat + IdAt(self.*kind.ids, index));
     });
-    handlers.clicked = [] { PrintStatus("Rewarded ad was clicked."); };
-    handlers.opened = WhileAlive(*this, [](AdmobManager& self) {
-        self.isShowingRewarded = true;
-        PrintStatus("Rewarded ad full screen content opened.");
+    handlers.clicked = [kind] { PrintStatus(kind.clicked); };
+    handlers.opened = WhileAlive(*this, [kind](AdmobManager& self) {
+        self.*kind.showing = true;
+        PrintStatus(kind.opened);
     });
-    handlers.closed = WhileAlive(*this, [index](AdmobManager& self) {
-        self.isShowingRewarded = false;
-        self.RequestAndLoadRewardedAd(index);
+    handlers.closed = WhileAlive(*this, [index, kind](AdmobManager& self) {
+        self.*kind.showing = false;
+        (self.*kind.reload)(index);
         self.ShowActiveBanners();
-        PrintStatus("Rewarded ad full screen content closed.");
+        PrintStatus(kind.closed);
     });
-    handlers.failedToOpen = WhileAlive(*this, [index](AdmobManager& self, const bg::AdError& error) {
-        self.isShowingRewarded = false;
-        self.RequestAndLoadRewardedAd(index);
+    handlers.failedToOpen = WhileAlive(*this, [index, kind](AdmobManager& self, const bg::AdError& error) {
+        self.*kind.showing = false;
+        (self.*kind.reload)(index);
         self.ShowActiveBanners();
-        PrintStatus("Rewarded ad failed to open full screen content with error : " + error.FullText(), true);
+        PrintStatus(kind.failedToOpen + error.FullText(), true);
     });
     ad.SetHandlers(std::move(handlers));
 }
 
 void AdmobManager::ShowRewardedAd(int index, Action _reward, Action _failed) {
-    if (lowRam) {
-        PrintStatus("LowRAM");
+    if (!FormatUsable(!_RewardedAdUnit.empty(), "_RewardedAdUnit"))
         return;
-    }
-    if (_RewardedAdUnit.empty()) {
-        PrintStatus("_RewardedAdUnit is Null");
-        return;
-    }
     if (AnyFullScreenAdShowing()) {
         PrintStatus("AnyFullScreenAdShowing == true");
         return;
@@ -110,91 +101,47 @@ void AdmobManager::ShowRewardedAd(int index, Action _reward, Action _failed) {
 }
 
 void AdmobManager::DestroyRewardedlAd(int index) {
-    if (lowRam) {
-        PrintStatus("LowRAM");
+    if (!FormatUsable(!_RewardedAdUnit.empty(), "_RewardedAdUnit"))
         return;
-    }
-    if (_RewardedAdUnit.empty()) {
-        PrintStatus("_RewardedAdUnit is Null");
-        return;
-    }
-    if (!InSlots(_rewardedAd, index) || !_rewardedAd[index])
-        return;
-    _rewardedAd[index]->Destroy();
-    _rewardedAd[index] = nullptr;
+    DestroySlot(_rewardedAd, index);
 }
 
 void AdmobManager::RequestAndLoadRewarded_InterstitalAd(int index) {
-    if (lowRam) {
-        PrintStatus("LowRAM");
+    if (!FormatUsable(!_RewardedInterstitalAdUnit.empty(), "_RewardedInterstitalAdUnit"))
         return;
-    }
-    if (_RewardedInterstitalAdUnit.empty()) {
-        PrintStatus("_RewardedInterstitalAdUnit is Null");
-        return;
-    }
     if (!IsSlot(_rewardedIntertitialAd, RewardedInterstitialAdId, index))
         return;
-    if (_rewardedIntertitialAd[index]) {
-        _rewardedIntertitialAd[index]->Destroy();
-        _rewardedIntertitialAd[index] = nullptr;
-    }
-    Network().Load(bg::AdFormat::RewardedInterstitial, RewardedInterstitialAdId[index],
-                   WhileAlive(*this, [index](AdmobManager& self, std::shared_ptr<bg::FullScreenAd> ad,
-                                             std::optional<bg::AdError> error) {
-                       if (error) {
-                           PrintStatus("RewardedInterstital ad failed to load with error: " + error->message,
-                                       true);
-                           return;
-                       }
-                       if (!ad) {
-                           PrintStatus("RewardedInterstital ad failed to load.", true);
-                           return;
-                       }
-                       if (!IsSlot(self._rewardedIntertitialAd, self.RewardedInterstitialAdId, index))
-                           return;
-                       self._rewardedIntertitialAd[index] = ad;
-                       self.AttachRewardedInterstitialHandlers(index, *ad);
-                   }));
-}
-
-void AdmobManager::AttachRewardedInterstitialHandlers(int index, bg::FullScreenAd& ad) {
-    bg::FullScreenAdHandlers handlers;
-    handlers.paid = WhileAlive(*this, [index](AdmobManager& self, const bg::AdValue& value) {
-        LogPaidEvent(value, ", Formate = RewardedInterstitial, RewardedInterstitial Ad Id = " +
-                                IdAt(self.RewardedInterstitialAdId, index));
-    });
-    handlers.clicked = [] { PrintStatus("Rewarded interstitial ad was clicked."); };
-    handlers.opened = WhileAlive(*this, [](AdmobManager& self) {
-        self.isShowingRewardedInterstitial = true;
-        PrintStatus("Rewarded interstitial ad full screen content opened.");
-    });
-    handlers.closed = WhileAlive(*this, [index](AdmobManager& self) {
-        self.isShowingRewardedInterstitial = false;
-        self.RequestAndLoadRewarded_InterstitalAd(index);
-        self.ShowActiveBanners();
-        PrintStatus("Rewarded interstitial ad full screen content closed.");
-    });
-    handlers.failedToOpen = WhileAlive(*this, [index](AdmobManager& self, const bg::AdError& error) {
-        self.isShowingRewardedInterstitial = false;
-        self.RequestAndLoadRewarded_InterstitalAd(index);
-        self.ShowActiveBanners();
-        PrintStatus("Rewarded interstitial ad failed to open full screen content with error : " +
-                        error.FullText(),
-                    true);
-    });
-    ad.SetHandlers(std::move(handlers));
+    DestroySlot(_rewardedIntertitialAd, index);
+    Network().Load(
+        bg::AdFormat::RewardedInterstitial, RewardedInterstitialAdId[index],
+        WhileAlive(*this, [index](AdmobManager& self, std::shared_ptr<bg::FullScreenAd> ad,
+                                  std::optional<bg::AdError> error) {
+            if (error) {
+                PrintStatus("RewardedInterstital ad failed to load with error: " + error->message, true);
+                return;
+            }
+            if (!ad) {
+                PrintStatus("RewardedInterstital ad failed to load.", true);
+                return;
+            }
+            if (!IsSlot(self._rewardedIntertitialAd, self.RewardedInterstitialAdId, index))
+                return;
+            self._rewardedIntertitialAd[index] = ad;
+            self.AttachRewardedKindHandlers(
+                index, *ad,
+                {&AdmobManager::isShowingRewardedInterstitial,
+                 &AdmobManager::RequestAndLoadRewarded_InterstitalAd, &AdmobManager::RewardedInterstitialAdId,
+                 ", Formate = RewardedInterstitial, RewardedInterstitial Ad Id = ",
+                 "Rewarded interstitial ad was clicked.",
+                 "Rewarded interstitial ad full screen content opened.",
+                 "Rewarded interstitial ad full screen content closed.",
+                 "Rewarded interstitial ad failed to open full screen content with error : "});
+        }));
 }
 
 void AdmobManager::ShowRewarded_InterstitalAd(int index, Action _reward, Action _failed) {
-    if (lowRam) {
-        PrintStatus("LowRAM");
+    if (!FormatUsable(!_RewardedInterstitalAdUnit.empty(), "_RewardedInterstitalAdUnit"))
         return;
-    }
-    if (_RewardedInterstitalAdUnit.empty()) {
-        PrintStatus("_RewardedInterstitalAdUnit is Null");
-        return;
-    }
     if (AnyFullScreenAdShowing()) {
         PrintStatus("AnyFullScreenAdShowing == true");
         return;
@@ -219,16 +166,7 @@ void AdmobManager::ShowRewarded_InterstitalAd(int index, Action _reward, Action 
 }
 
 void AdmobManager::DestroyRewarded_InterstitalAd(int index) {
-    if (lowRam) {
-        PrintStatus("LowRAM");
+    if (!FormatUsable(!_RewardedInterstitalAdUnit.empty(), "_RewardedInterstitalAdUnit"))
         return;
-    }
-    if (_RewardedInterstitalAdUnit.empty()) {
-        PrintStatus("_RewardedInterstitalAdUnit is Null");
-        return;
-    }
-    if (!InSlots(_rewardedIntertitialAd, index) || !_rewardedIntertitialAd[index])
-        return;
-    _rewardedIntertitialAd[index]->Destroy();
-    _rewardedIntertitialAd[index] = nullptr;
+    DestroySlot(_rewardedIntertitialAd, index);
 }

@@ -2,11 +2,14 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/ProceduralTextures.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SdkOverlay.h"
+#include "platform/sdk/SdkSystem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiLayer.h"
 
@@ -63,10 +66,23 @@ std::unique_ptr<RenderSystem> RenderSystem::CreateHeadless(Engine& engine, int w
 }
 
 void RenderSystem::ApplyScreenSize() {
-    if (m_window)
-        Screen::Set(m_window->DrawableSize(), m_window->PixelsPerDp());
-    else
+    if (!m_window) {
+        // Headless runs keep the network's default screen, so their ads behave the same everywhere.
         Screen::Set({static_cast<float>(m_headlessWidth), static_cast<float>(m_headlessHeight)});
+        return;
+    }
+    Screen::Set(m_window->DrawableSize(), m_window->PixelsPerDp());
+    if (SdkSystem* sdk = m_engine.FindSystem<SdkSystem>()) {
+        const Vector2 dp = Screen::Size() / Screen::PixelsPerDp();
+        sdk->Ads().SetScreenSize(dp.x, dp.y);
+    }
+}
+
+SdkOverlay* RenderSystem::Overlay() {
+    if (!m_overlay)
+        if (SdkSystem* sdk = m_engine.FindSystem<SdkSystem>())
+            m_overlay = std::make_unique<SdkOverlay>(sdk->Ads(), sdk->Consent());
+    return m_overlay.get();
 }
 
 RenderSystem::Gpu* RenderSystem::EnsureGpu() {
@@ -107,6 +123,8 @@ void RenderSystem::SetEventHandler(std::function<void(const WindowEvent&)> handl
 
 void RenderSystem::Handle(WindowEvent& e) {
     UiLayer* ui = UiLayer::Current();
+    SdkOverlay* overlay = Overlay();
+    const double now = Time::RealtimeSinceStart();
     switch (e.type) {
     case WindowEventType::Quit:
         m_quitRequested = true;
@@ -115,14 +133,21 @@ void RenderSystem::Handle(WindowEvent& e) {
         ApplyScreenSize();
         break;
     case WindowEventType::PointerDown:
-        e.takenByUi = ui && ui->PointerDown(e.position, e.pointerId);
+        if (overlay && overlay->PointerDown(e.position, e.pointerId, now))
+            e.takenByUi = true;
+        else
+            e.takenByUi = ui && ui->PointerDown(e.position, e.pointerId);
         break;
     case WindowEventType::PointerMove:
-        if (ui)
+        if (overlay && overlay->Holds(e.pointerId))
+            e.takenByUi = true;
+        else if (ui)
             ui->PointerMove(e.position, e.pointerId);
         break;
     case WindowEventType::PointerUp:
-        if (ui)
+        if (overlay && overlay->PointerUp(e.position, e.pointerId, now))
+            e.takenByUi = true;
+        else if (ui)
             ui->PointerUp(e.position, e.pointerId);
         break;
     case WindowEventType::TextInput:
@@ -164,6 +189,8 @@ void RenderSystem::Draw(int width, int height, bool toTarget) {
     }
     std::vector<Scene*> scenes{&m_engine.ActiveScene(), &m_engine.KeptScene()};
     gpu.renderer->DrawFrame(scenes, width, height, toTarget ? gpu.target.framebuffer : 0);
+    if (SdkOverlay* overlay = Overlay())
+        gpu.renderer->DrawPanels(overlay->Panels(Time::RealtimeSinceStart()), width, height);
 }
 
 void RenderSystem::Render() {

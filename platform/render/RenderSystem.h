@@ -20,6 +20,10 @@
 // RegisterRenderClasses (RenderClasses.h) and give the scene loader the asset resolvers with
 // InstallRenderAssets(loader) (RenderAssets.h). Screenshot(path) works in both modes; --bench-frames
 // N calls RunRenderBench (RenderBench.h).
+//
+// With an SdkSystem in the engine, the simulated SDKs' banners, full-screen ads and consent dialogs
+// are drawn over the UI (SdkOverlay.h) and take the pointers that land on them before the UI does;
+// windowed, the ad network's screen size follows the window in dp.
 
 #include "platform/core/EngineSystem.h"
 #include "platform/render/Window.h"
@@ -31,6 +35,7 @@
 namespace bg {
 
 class Engine;
+class SdkOverlay;
 
 class RenderSystem : public EngineSystem {
 public:
@@ -80,11 +85,14 @@ private:
     void Draw(int width, int height, bool toTarget);
     void Handle(WindowEvent& e);
     void ApplyScreenSize();
+    /// The overlay of the engine's SdkSystem, made on first use; null without one.
+    SdkOverlay* Overlay();
 
     Engine& m_engine;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<Gpu> m_gpu;
     std::function<void(const WindowEvent&)> m_handler;
+    std::unique_ptr<SdkOverlay> m_overlay;
     int m_headlessWidth = 1280;
     int m_headlessHeight = 720;
     bool m_offscreenDrawing = false;

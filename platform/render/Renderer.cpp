@@ -255,6 +255,13 @@ void Renderer::DrawFrame(const std::vector<Scene*>& scenes, int width, int heigh
     m_stats.drawCalls += m_ui->LastDrawCalls();
 }
 
+void Renderer::DrawPanels(const std::vector<UiPanel>& panels, int width, int height) {
+    if (panels.empty())
+        return;
+    m_ui->DrawPanels(panels, width, height);
+    m_stats.drawCalls += m_ui->LastDrawCalls();
+}
+
 void Renderer::DrawCamera(const Camera& camera, int width, int height, const FrameLights& frameLights) {
     const Vector4 r = glm::clamp(camera.viewportRect, Vector4(0), Vector4(1));
     const int vx = static_cast<int>(r.x * static_cast<float>(width)),

@@ -20,6 +20,7 @@ class MeshRenderer;
 class ParticleEffect;
 class Scene;
 class UiPainter;
+struct UiPanel;
 
 /// Draws scenes with a GlDevice: every live camera (by depth) renders the live mesh renderers
 /// and particle effects of all the given scenes, lit by the first scene environment's sun,
@@ -36,6 +37,9 @@ public:
     bool Init(std::string& error);
     /// Draws into `framebuffer` (0: the window) of `width` x `height` pixels.
     void DrawFrame(const std::vector<Scene*>& scenes, int width, int height, unsigned framebuffer = 0);
+    /// Draws `panels` over the picture of the last DrawFrame, into the same framebuffer; adds to
+    /// its draw calls.
+    void DrawPanels(const std::vector<UiPanel>& panels, int width, int height);
 
     struct Stats {
         int drawCalls = 0;

@@ -31,6 +31,7 @@ UiPainter::UiPainter(GlDevice& device, GpuAssets& assets) : m_device(device), m_
 
 UiPainter::~UiPainter() {
     m_device.DeleteGeometry(m_geometry);
+    m_device.DeleteGeometry(m_panelGeometry);
     for (const Program* p : {&m_image, &m_text, &m_plain})
         m_device.DeleteProgram(p->id);
 }
@@ -51,18 +52,19 @@ bool UiPainter::Init(std::string& error) {
         program->texture = m_device.UniformLocation(program->id, "u_texture");
     }
     m_geometry = m_device.CreateUiGeometry();
+    m_panelGeometry = m_device.CreateUiGeometry();
     return true;
 }
 
-void UiPainter::AddQuad(const UiNode& node, const Rect& box, const Rect& uv, Color color, unsigned texture,
-                        bool distanceField) {
+void UiPainter::AddQuad(const glm::mat3& toScreen, const Rect& box, const Rect& uv, Color color,
+                        unsigned texture, bool distanceField) {
     if (box.Empty() || color.a <= 0)
         return;
     const auto first = static_cast<std::uint32_t>(m_vertices.size());
     const Vector2 corners[4] = {box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
     const Vector2 uvs[4] = {uv.min, {uv.max.x, uv.min.y}, uv.max, {uv.min.x, uv.max.y}};
     for (int i = 0; i < 4; ++i) {
-        const glm::vec3 p = node.toScreen * glm::vec3(corners[i], 1);
+        const glm::vec3 p = toScreen * glm::vec3(corners[i], 1);
         m_vertices.push_back(
             {{p.x, p.y}, uvs[i], {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)}});
     }
@@ -101,12 +103,12 @@ void UiPainter::AddImage(const UiNode& node, const Image& image, Color tint) {
     const Color color = Multiply(image.color, tint);
     const Rect& r = node.rect;
     if (!image.texture) {
-        AddQuad(node, r, {{0, 0}, {1, 1}}, color, 0, false);
+        AddQuad(node.toScreen, r, {{0, 0}, {1, 1}}, color, 0, false);
         return;
     }
     const unsigned texture = m_assets.TextureFor(image.texture);
     if (image.type != ImageType::Sliced) {
-        AddQuad(node, r, {{0, 0}, {1, 1}}, color, texture, false);
+        AddQuad(node.toScreen, r, {{0, 0}, {1, 1}}, color, texture, false);
         return;
     }
     // Nine parts: borders keep their size (shrunk evenly when the rect is too small for them).
@@ -125,9 +127,9 @@ void UiPainter::AddImage(const UiNode& node, const Image& image, Color tint) {
         for (int x = 0; x < 3; ++x) {
             const Rect box{{xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}};
             if (x == 1 && y == 1 && centre)
-                AddQuad(node, box, {}, Multiply(color, *centre), 0, false);
+                AddQuad(node.toScreen, box, {}, Multiply(color, *centre), 0, false);
             else
-                AddQuad(node, box, {{us[x], vs[y]}, {us[x + 1], vs[y + 1]}}, color, texture, false);
+                AddQuad(node.toScreen, box, {{us[x], vs[y]}, {us[x + 1], vs[y + 1]}}, color, texture, false);
         }
 }
 
@@ -158,14 +160,18 @@ void UiPainter::AddText(const UiNode& node, const Text& text, bool caret) {
     const unsigned atlas = m_assets.FontAtlas(*font);
     const std::string shown = caret ? text.text + "|" : text.text;
     for (const GlyphQuad& g : LayoutOf(text, shown, node.rect, *font).glyphs)
-        AddQuad(node, g.box, g.uv, text.color, atlas, true);
+        AddQuad(node.toScreen, g.box, g.uv, text.color, atlas, true);
 }
 
-void UiPainter::Draw(const std::vector<UiNode>& nodes, int width, int height) {
+void UiPainter::Begin() {
     m_vertices.clear();
     m_indices.clear();
     m_batches.clear();
     m_drawCalls = 0;
+}
+
+void UiPainter::Draw(const std::vector<UiNode>& nodes, int width, int height) {
+    Begin();
     m_textsInUse.clear();
     // Buttons tint the image they show their state on.
     std::vector<std::pair<const Image*, Color>> tints;
@@ -194,9 +200,36 @@ void UiPainter::Draw(const std::vector<UiNode>& nodes, int width, int height) {
         }
     }
     std::swap(m_texts, m_textsInUse); // texts gone from the screen drop out of the cache
+    Flush(m_geometry, width, height);
+}
+
+void UiPainter::AddPanel(const UiPanel& panel) {
+    const glm::mat3 identity(1);
+    AddQuad(identity, panel.box, {}, panel.color, 0, false);
+    Font* font = Font::Get(panel.bold ? FontStyle::Bold : FontStyle::Regular);
+    if (!font || panel.text.empty())
+        return;
+    float size = panel.fontSize;
+    if (const float width = font->Measure(panel.text, size); !panel.wrap && width > panel.box.Width())
+        size *= panel.box.Width() / width;
+    const unsigned atlas = m_assets.FontAtlas(*font);
+    const TextLayout layout = font->Layout(panel.text, size, panel.box, TextAlignment::Center,
+                                           VerticalAlignment::Middle, panel.wrap);
+    for (const GlyphQuad& g : layout.glyphs)
+        AddQuad(identity, g.box, g.uv, panel.textColor, atlas, true);
+}
+
+void UiPainter::DrawPanels(const std::vector<UiPanel>& panels, int width, int height) {
+    Begin();
+    for (const UiPanel& panel : panels)
+        AddPanel(panel);
+    Flush(m_panelGeometry, width, height);
+}
+
+void UiPainter::Flush(GlDevice::Geometry& geometry, int width, int height) {
     if (m_batches.empty())
         return;
-    m_device.UploadUi(m_geometry, m_vertices, m_indices);
+    m_device.UploadUi(geometry, m_vertices, m_indices);
     m_device.Viewport(0, 0, width, height);
     m_device.SetDepth(false, false);
     m_device.SetCulling(false);
@@ -213,7 +246,7 @@ void UiPainter::Draw(const std::vector<UiNode>& nodes, int width, int height) {
             m_device.UseProgram((current = p)->id);
         if (b.texture)
             m_device.BindTexture(0, b.texture);
-        m_device.DrawUi(m_geometry, b.firstIndex, b.indexCount);
+        m_device.DrawUi(geometry, b.firstIndex, b.indexCount);
         ++m_drawCalls;
     }
 }

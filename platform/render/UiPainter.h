@@ -15,6 +15,19 @@ namespace bg {
 
 class GpuAssets;
 
+/// A plain rectangle with an optional text centred in it, in screen pixels (origin bottom-left,
+/// y up): what overlays that belong to no scene are drawn from. A text that does not wrap shrinks
+/// to fit the rectangle's width.
+struct UiPanel {
+    Rect box;
+    Color color{0, 0, 0, 0}; ///< alpha 0: text only
+    std::string text;
+    float fontSize = 16;
+    Color textColor{1, 1, 1, 1};
+    bool bold = false;
+    bool wrap = false;
+};
+
 /// Draws laid-out UI (images, sliced panels, text) over whatever is in the framebuffer, in the
 /// order of the nodes. Buttons tint their target image by state; the focused input field shows
 /// a blinking caret.
@@ -30,7 +43,9 @@ public:
     bool Init(std::string& error);
     /// Draws `nodes` onto a framebuffer of `width` x `height` pixels.
     void Draw(const std::vector<UiNode>& nodes, int width, int height);
-    /// Draw calls of the last Draw.
+    /// Draws `panels` in order over the framebuffer, after Draw (overlays above the scenes' UI).
+    void DrawPanels(const std::vector<UiPanel>& panels, int width, int height);
+    /// Draw calls of the last Draw or DrawPanels.
     int LastDrawCalls() const { return m_drawCalls; }
 
 private:
@@ -40,8 +55,11 @@ private:
         int firstIndex;
         int indexCount;
     };
-    void AddQuad(const UiNode& node, const Rect& box, const Rect& uv, Color color, unsigned texture,
+    void Begin();
+    void Flush(GlDevice::Geometry& geometry, int width, int height);
+    void AddQuad(const glm::mat3& toScreen, const Rect& box, const Rect& uv, Color color, unsigned texture,
                  bool distanceField);
+    void AddPanel(const UiPanel& panel);
     void AddImage(const UiNode& node, const class Image& image, Color tint);
     void AddText(const UiNode& node, const class Text& text, bool caret);
 
@@ -78,6 +96,8 @@ private:
     std::unordered_map<const class Text*, CachedText> m_texts;
     std::unordered_map<const class Text*, CachedText> m_textsInUse;
     GlDevice::Geometry m_geometry;
+    // Panels have their own buffer: rewriting the one the UI's draws of this frame read stalls.
+    GlDevice::Geometry m_panelGeometry;
     std::vector<UiVertex> m_vertices;
     std::vector<std::uint32_t> m_indices;
     std::vector<Batch> m_batches;

@@ -214,8 +214,12 @@ bool AdNetwork::Click() {
         m_showing->PostClick();
         return true;
     }
+    return ClickBanner(0);
+}
+
+bool AdNetwork::ClickBanner(std::size_t index) {
     for (const auto& banner : Live(m_banners))
-        if (banner->IsVisible()) {
+        if (banner->IsVisible() && index-- == 0) {
             banner->PostClick();
             return true;
         }

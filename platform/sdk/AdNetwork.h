@@ -91,6 +91,8 @@ public:
 
     /// Size of the screen in the units of banner sizes (the default is a landscape phone).
     void SetScreenSize(float width, float height);
+    /// Width (x) and height (y) of the screen in the units of banner sizes.
+    Vector2 ScreenSize() const { return {m_screenWidth, m_screenHeight}; }
     /// Banners on screen now, in the order they were created.
     std::vector<BannerPresentation> VisibleBanners() const;
     /// The full-screen ad on screen now, if any.
@@ -105,6 +107,8 @@ public:
     bool GrantReward();
     /// Clicks the full-screen ad on screen, else the first banner on screen; false when there is none.
     bool Click();
+    /// Clicks banner `index` of VisibleBanners(); false when there is no such banner.
+    bool ClickBanner(std::size_t index);
     /// Raises a paid event with `value` on the full-screen ad on screen, else on every banner on
     /// screen; false when there is none.
     bool Pay(const AdValue& value);

@@ -22,6 +22,9 @@ public:
     LightType type = LightType::Directional;
     Color color{1.0f, 0.96f, 0.88f, 1};
     float intensity = 1;
+    /// Strength of the light bounced off surfaces; kept for scenes and cutscene tracks, the
+    /// renderer does not light with bounces.
+    float bounceIntensity = 1;
     float range = 20;
     float spotAngle = 50; ///< full cone, degrees
 
@@ -29,6 +32,7 @@ public:
         c.Field("type", &Light::type)
             .Field("color", &Light::color)
             .Field("intensity", &Light::intensity)
+            .Field("bounceIntensity", &Light::bounceIntensity)
             .Field("range", &Light::range)
             .Field("spotAngle", &Light::spotAngle);
     }

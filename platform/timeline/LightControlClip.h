@@ -6,8 +6,7 @@
 
 namespace bg {
 
-/// A light-control clip: the light's values while it plays. `bounceIntensity` is carried for
-/// authored data; Light has no bounce light to apply it to yet.
+/// A light-control clip: the light's values while it plays.
 struct LightControlClip {
     static constexpr ClipCaps kCaps{.blending = true};
 

@@ -8,8 +8,8 @@
 
 namespace bg {
 
-/// Blends the light's colour, intensity and range with the values it had when the track first
-/// played, and gives those back when the built timeline is destroyed.
+/// Blends the light's colour, intensity, bounce intensity and range with the values it had when the track
+/// first played, and gives those back when the built timeline is destroyed.
 class LightControlMixer : public TrackMixer<LightControlClip, Light> {
 public:
     /// Each evaluated frame; an unbound track does nothing.
@@ -21,6 +21,7 @@ private:
     struct Values {
         Color color;
         float intensity;
+        float bounceIntensity;
         float range;
     };
     std::optional<Values> m_original;

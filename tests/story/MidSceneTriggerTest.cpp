@@ -3,6 +3,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/timeline/TimeDilationTrack.h"
+#include "platform/timeline/Timeline.h"
 #include "tests/level/LevelTest.h"
 
 #include <gmock/gmock.h>
@@ -93,6 +95,24 @@ TEST_F(MidSceneTriggerTest, TheBusStandsFrozenForTheDelayThenDrivesOnAndItNeverP
     EXPECT_FALSE(content->ActiveSelf()) << "once per level";
     EXPECT_FALSE(BusBody().isKinematic);
     EXPECT_FLOAT_EQ(l.music->volume, 1);
+}
+
+TEST_F(MidSceneTriggerTest, ASlowMotionInTheContentStretchesTheWaitAndEndsWithIt) {
+    SceneObject& play = Create("Play", content);
+    auto& clip = play.AddComponent<TimeDilationTrack>().clips.emplace_back();
+    clip.duration = 100; // outlasts the cutscene
+    clip.data.timeScale = 0.5f;
+    play.AddComponent<Timeline>();
+
+    MoveInto(*l.buses[0]);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
+    Simulate(2 * kDelay - 0.4f); // the wait counts slowed time
+    EXPECT_TRUE(content->ActiveSelf());
+    EXPECT_TRUE(BusBody().isKinematic);
+    Simulate(0.8f);
+    EXPECT_FALSE(content->ActiveSelf());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+    EXPECT_FALSE(BusBody().isKinematic);
 }
 
 } // namespace

@@ -26,6 +26,7 @@ TEST_F(SampleTracksTest, LightControlBlendsWithTheLightsOwnValuesAndRestoresThem
     Light& light = Create("Lamp").AddComponent<Light>();
     light.color = {1, 1, 0, 1};
     light.intensity = 1;
+    light.bounceIntensity = 0.5f;
     light.range = 20;
     SceneObject& cutscene = Create("Cutscene");
     auto& track = cutscene.AddComponent<LightControlTrack>();
@@ -33,6 +34,7 @@ TEST_F(SampleTracksTest, LightControlBlendsWithTheLightsOwnValuesAndRestoresThem
     auto& clip = AddClip(track, 0, 4, 2);
     clip.data.color = {0, 0, 1, 1};
     clip.data.intensity = 3;
+    clip.data.bounceIntensity = 1.5f;
     clip.data.range = 10;
     Timeline& timeline = AddTimeline(cutscene);
 
@@ -40,12 +42,14 @@ TEST_F(SampleTracksTest, LightControlBlendsWithTheLightsOwnValuesAndRestoresThem
     timeline.SetCurrentTime(1); // weight 0.5
     ExpectColor(light.color, {0.5f, 0.5f, 0.5f, 1});
     EXPECT_FLOAT_EQ(light.intensity, 2);
+    EXPECT_FLOAT_EQ(light.bounceIntensity, 1);
     EXPECT_FLOAT_EQ(light.range, 15);
 
     Destroy(cutscene);
     Step();
     ExpectColor(light.color, {1, 1, 0, 1});
     EXPECT_FLOAT_EQ(light.intensity, 1);
+    EXPECT_FLOAT_EQ(light.bounceIntensity, 0.5f);
     EXPECT_FLOAT_EQ(light.range, 20);
 }
 

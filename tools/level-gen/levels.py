@@ -47,7 +47,8 @@ LEVELS = [
                      "and drop them at Central Station in time for their train.",
          title="ROUTE 2  -  STATION EXPRESS",
          lines=["Four travellers wait at the Library Quarter.",
-                "Two students, Nurse Lena and Mr. Berg with his newspaper.",
+                "Ana and Jonas, two students going home for the weekend.",
+                "Nurse Lena and Mr. Berg with his newspaper.",
                 "The tank is low: stop at the fuel station on the way.",
                 "Their train leaves Central Station soon. Hurry up!"]),
     dict(path=[(-110, 150), (50, 150), (50, -50), (150, -50), (150, -150), (60, -150)],
@@ -60,8 +61,10 @@ LEVELS = [
          instruction="Collect five passengers at Museum Row and bring them to City Hospital. Watch out for "
                      "the school crossing on the way!",
          title="ROUTE 3  -  HOSPITAL LINK",
-         lines=["Five passengers at Museum Row need the hospital.",
+         lines=["Five passengers wait at Museum Row.",
                 "Dr. Ivan is late for his shift. Sara visits her grandma.",
+                "Mr. Novak, Rosa and Petra have appointments too.",
+                "All of them are going to City Hospital.",
                 "Careful near the school: children cross there."]),
     dict(path=[(110, -150), (50, -150), (50, -50), (-150, -50), (-150, 150), (-60, 150)],
          events=[("cp", (80, -150)), ("cpc", (50, -105)), ("pick", (-100, -50)), ("cp", (-150, -25)),
@@ -89,6 +92,7 @@ LEVELS = [
          title="ROUTE 5  -  HARBOUR TOUR",
          lines=["Last route of the day: the big harbour tour.",
                 "Six tourists wait at the Southside Terraces.",
+                "Yuki, Omar, Lucia and Tim, with Grandma Ida and little Leo.",
                 "Their ferry leaves from the Harbour Pier.",
                 "Show them the city, and do not miss the boat!"]),
 ]
@@ -520,6 +524,10 @@ def mid_scene(root, p, yaw):
         "binding": ref(f"{here}/Children/Child{k + 1}", "NavAgent"),
         "clips": [{"start": 0.3 + 0.25 * k, "duration": 0.5,
                    "data": {"destination": ref(f"{here}/Targets/Across{k + 1}")}}]}) for k in range(6)]
+    # Slow motion while the children step off the kerb onto the zebra; the timeline lives in the
+    # cutscene content, so hiding the content at the end puts the time scale back to 1.
+    tracks.append(comp("TimeDilationTrack", {"clips": [
+        {"start": 0.9, "duration": 3.0, "easeIn": 0.6, "easeOut": 0.9, "data": {"timeScale": 0.3}}]}))
     scene = obj("Scene", active=False, children=[
         obj("CrossingCamera", cam, look_rotation(cam, look),
             comps=[comp("Camera", {"depth": 3, "fieldOfView": 52, "farClip": 400})]),

@@ -4,7 +4,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
-#include "platform/ui/NamedEnum.h"
+#include "platform/core/NamedEnum.h"
 
 #include <array>
 #include <vector>

@@ -22,4 +22,6 @@ protected:
 
 private:
     bg::Sequence Swap(bg::Ref<bg::SceneObject> other, bool wet);
+    /// Wet or dry, when `other` is a water volume.
+    void Apply(const bg::SceneObject& other, bool wet);
 };

@@ -18,6 +18,11 @@ bool DriverView() {
     return Bus_Load::Instance->Cam->Interior;
 }
 
+// Every bus carries a wheel and the arrow buttons call them all; only the bus in play answers.
+bool Answers(const SteeringController& wheel) {
+    return wheel.Owner().ActiveInHierarchy() && DriverView();
+}
+
 } // namespace
 
 float SteeringController::AngleBetween(const bg::Quaternion& a, const bg::Quaternion& b) {
@@ -39,7 +44,7 @@ void SteeringController::StartRotateRight() {
 }
 
 void SteeringController::StartRotate(bool left) {
-    if (!DriverView())
+    if (!Answers(*this))
         return;
     isRotating = true;
     isRotatingLeft = left;
@@ -47,7 +52,7 @@ void SteeringController::StartRotate(bool left) {
 }
 
 void SteeringController::StopRotation() {
-    if (!DriverView())
+    if (!Answers(*this))
         return;
     isRotating = false;
     StartReturn();

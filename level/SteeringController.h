@@ -6,7 +6,8 @@
 #include "platform/core/Sequence.h"
 
 /// Turns the steering wheel of the driver's view while an arrow button is held and turns it
-/// back to rest when released. Buttons outside the driver's view leave the wheel alone.
+/// back to rest when released. Buttons outside the driver's view, or reaching the wheel of a bus
+/// that is not in play (its object inactive), leave the wheel alone.
 class SteeringController : public bg::Behaviour {
 public:
     float rotationAngle = 60;                    ///< degrees from rest at full turn

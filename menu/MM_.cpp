@@ -1,11 +1,11 @@
 #include "menu/MM_.h"
 
 #include "ads/AdsController.h"
-#include "menu/Skybox.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "state/PrefKeys.h"
@@ -332,7 +332,8 @@ void MM_::Weahter(const std::string& value) {
         if (look.value != value)
             continue;
         weather = look.code;
-        Skybox::Set(this->*look.sky);
+        if (bg::Environment* sky = bg::Environment::Active())
+            sky->skyMaterial = this->*look.sky;
         if (auto* renderer = Floor->GetComponent<bg::MeshRenderer>())
             renderer->material = this->*look.floor;
         Rain1->SetActive(look.rain);

@@ -2,6 +2,7 @@
 
 #include "ads/AdsConsentController.h"
 #include "ads/AdsController.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <fmt/format.h>
@@ -26,9 +27,7 @@ void Place(bg::Slider& slider, float value) {
 } // namespace
 
 void MenuSettings::Describe(bg::ClassBuilder<MenuSettings>& c) {
-    c.Field("Music", &MenuSettings::Music)
-        .Field("Sounds", &MenuSettings::Sounds)
-        .Field("musicSlider", &MenuSettings::musicSlider)
+    c.Field("musicSlider", &MenuSettings::musicSlider)
         .Field("soundSlider", &MenuSettings::soundSlider)
         .Field("sensitivitySlider", &MenuSettings::sensitivitySlider)
         .Field("qualityMarks", &MenuSettings::qualityMarks)
@@ -85,7 +84,8 @@ void MenuSettings::ShowQuality(int quality) {
 }
 
 void MenuSettings::ApplyVolumes() {
-    Music->volume = musicSlider->value;
-    for (const bg::Ref<bg::AudioSource>& sound : Sounds)
-        sound->volume = soundSlider->value;
+    if (bg::AudioSystem* audio = bg::AudioSystem::Current()) {
+        audio->SetGroupVolume(bg::AudioGroup::Music, musicSlider->value);
+        audio->SetGroupVolume(bg::AudioGroup::Sound, soundSlider->value);
+    }
 }

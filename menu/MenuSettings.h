@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
@@ -12,6 +11,7 @@
 /// The settings panel: music and sound volume, steering sensitivity and graphics quality, kept
 /// in the preference store, and the way to the consent choices. Place it on an object that is
 /// active from the menu's start, so the stored volumes apply before the panel is first opened.
+/// The volumes are the audio system's music and sound group volumes, so they hold in every scene.
 class MenuSettings : public bg::Behaviour {
 public:
     // Stored as decimal text, so that a missing key (read as "") falls back to the default.
@@ -23,8 +23,6 @@ public:
     static constexpr float kDefaultSensitivity = 1;
     static constexpr int kDefaultQuality = 2; ///< 0 low, 1 medium, 2 high
 
-    bg::Ref<bg::AudioSource> Music;
-    std::vector<bg::Ref<bg::AudioSource>> Sounds;
     bg::Ref<bg::Slider> musicSlider;
     bg::Ref<bg::Slider> soundSlider;
     bg::Ref<bg::Slider> sensitivitySlider;
@@ -37,7 +35,7 @@ public:
     void MusicVolumeChanged();
     /// Stores and applies the sound slider's value.
     void SoundVolumeChanged();
-    /// Stores the steering slider's value.
+    /// Stores the steering slider's value; the level's buses steer by it.
     void SensitivityChanged();
     /// Stores quality 0 (low), 1 (medium) or 2 (high); other values do nothing.
     void SetQuality(int quality);

@@ -1,8 +1,8 @@
 #include "menu/WeatherSelection.h"
 
 #include "menu/MM_.h"
-#include "menu/Skybox.h"
 #include "platform/core/Time.h"
+#include "platform/render/Environment.h"
 
 void WeatherSelection::OnFirstActive() {
     if (MM_::weather == 1) {
@@ -31,13 +31,15 @@ void WeatherSelection::SetCloudyWeather() {
 }
 
 void WeatherSelection::Apply(const std::shared_ptr<bg::Material>& sky, bool rain) {
-    Skybox::Set(sky);
+    if (bg::Environment* env = bg::Environment::Active())
+        env->skyMaterial = sky;
     rainEffect->SetActive(rain);
     DirectionLight->SetActive(!rain);
 }
 
 bg::Sequence WeatherSelection::ApnaUpdate_System() {
-    if (const std::shared_ptr<bg::Material> sky = Skybox::Current())
+    const bg::Environment* env = bg::Environment::Active();
+    if (const std::shared_ptr<bg::Material> sky = env ? env->skyMaterial : nullptr)
         sky->SetFloat("_Rotation", static_cast<float>(bg::Time::RealtimeSinceStart()) * rotationSpeed);
     co_return;
 }

@@ -2,6 +2,7 @@
 
 #include "level/Bus_Load.h"
 #include "level/GameManagr_ForBus.h"
+#include "menu/MenuSettings.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -64,8 +65,11 @@ void BusCollision::OnCreated() {
 void BusCollision::OnFirstActive() {
     if (!Player)
         return;
+    // The game's own softening, scaled by the player's steering setting from the menu.
     if (auto* vehicle = Player->GetComponent<bg::VehicleController>())
-        vehicle->steeringSensitivity = kSteeringSensitivity;
+        vehicle->steeringSensitivity =
+            kSteeringSensitivity *
+            MenuSettings::Read(MenuSettings::kSteeringSensitivityKey, MenuSettings::kDefaultSensitivity);
 }
 
 void BusCollision::OnTriggerEnter(bg::Collider& other) {

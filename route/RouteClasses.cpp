@@ -2,7 +2,11 @@
 
 #include "platform/core/Registry.h"
 #include "route/BusCollision.h"
+#include "route/RouteArrow.h"
+#include "route/Speedometer.h"
 
 void RegisterRouteClasses(bg::Registry& registry) {
     registry.Add<BusCollision>("BusCollision");
+    registry.Add<RouteArrow>("RouteArrow");
+    registry.Add<Speedometer>("Speedometer");
 }

@@ -4,5 +4,5 @@ namespace bg {
 class Registry;
 }
 
-/// Registers the route classes (BusCollision).
+/// Registers the route classes (BusCollision and the HUD's RouteArrow and Speedometer).
 void RegisterRouteClasses(bg::Registry& registry);

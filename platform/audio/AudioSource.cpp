@@ -19,6 +19,10 @@ float AudioSource::Rate() const {
     return std::clamp(pitch, 0.0f, kMaxPitch);
 }
 
+float AudioSource::Loudness(const AudioSystem& system, float scale) const {
+    return volume * scale * system.GroupVolume(group);
+}
+
 AudioSystem* AudioSource::Playable(const char* operation) const {
     if (!IsLive()) {
         Log::Warning("AudioSource on '{}': {} does nothing while the source is disabled or inactive",
@@ -44,7 +48,7 @@ void AudioSource::Play() {
         return;
     if (m_main)
         system->StopVoice(m_main->channel);
-    m_main = Voice{clip, 1, system->StartVoice(*clip, volume, Rate(), loop)};
+    m_main = Voice{clip, 1, system->StartVoice(*clip, Loudness(*system, 1), Rate(), loop)};
     Began(*system);
 }
 
@@ -54,7 +58,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
     AudioSystem* system = Playable("PlayOneShot");
     if (!system)
         return;
-    const int channel = system->StartVoice(*oneShot, volume * volumeScale, Rate(), false);
+    const int channel = system->StartVoice(*oneShot, Loudness(*system, volumeScale), Rate(), false);
     m_oneShots.push_back(Voice{std::move(oneShot), volumeScale, channel});
     Began(*system);
 }
@@ -85,7 +89,7 @@ void AudioSource::Advance(AudioSystem& system, float seconds) {
             system.StopVoice(v.channel);
             return true;
         }
-        system.UpdateVoice(v.channel, volume * v.volumeScale, rate, looping);
+        system.UpdateVoice(v.channel, Loudness(system, v.volumeScale), rate, looping);
         return false;
     };
     if (m_main && ended(*m_main, loop))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioGroup.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
@@ -23,6 +24,7 @@ public:
     float pitch = 1;         ///< playback rate, 0..3: 2 plays an octave up in half the time
     bool loop = false;       ///< the clip repeats until stopped
     bool playOnAwake = true; ///< plays `clip` when first enabled
+    AudioGroup group = AudioGroup::Sound;
 
     /// Plays `clip` from its start, restarting it if it was playing; one-shots go on. Does nothing
     /// without a clip; logs a warning and does nothing while the source is disabled or inactive.
@@ -41,6 +43,7 @@ public:
             .Field("pitch", &AudioSource::pitch)
             .Field("loop", &AudioSource::loop)
             .Field("playOnAwake", &AudioSource::playOnAwake)
+            .Field("group", &AudioSource::group)
             // Shown to dumps and the console; the source sets it, data does not.
             .Field("isPlaying", &AudioSource::m_isPlaying)
             .Operation("Play", &AudioSource::Play)
@@ -69,6 +72,8 @@ private:
     void Began(AudioSystem& system);
     void ShowPlaying() { m_isPlaying = IsPlaying(); }
     float Rate() const;
+    /// What the mixer gets for a voice at `scale` times this source's volume.
+    float Loudness(const AudioSystem& system, float scale) const;
 
     std::optional<Voice> m_main;
     std::vector<Voice> m_oneShots;

@@ -21,8 +21,8 @@ AudioSystem* AudioSystem::Current() {
     return engine ? engine->FindSystem<AudioSystem>() : nullptr;
 }
 
-void AudioSystem::SetMasterVolume(float volume) {
-    m_masterVolume = std::clamp(volume, 0.0f, 1.0f);
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+    m_groupVolumes[static_cast<int>(group)] = std::clamp(volume, 0.0f, 1.0f);
 }
 
 void AudioSystem::EndFrame() {
@@ -40,12 +40,12 @@ void AudioSystem::OnAppState(bool foreground) {
 }
 
 int AudioSystem::StartVoice(const AudioClip& clip, float volume, float pitch, bool loop) {
-    return m_mixer ? m_mixer->Start(clip, volume * m_masterVolume, pitch, loop) : -1;
+    return m_mixer ? m_mixer->Start(clip, volume, pitch, loop) : -1;
 }
 
 void AudioSystem::UpdateVoice(int channel, float volume, float pitch, bool loop) {
     if (m_mixer)
-        m_mixer->Update(channel, volume * m_masterVolume, pitch, loop);
+        m_mixer->Update(channel, volume, pitch, loop);
 }
 
 void AudioSystem::StopVoice(int channel) {

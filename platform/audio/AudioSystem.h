@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/audio/AudioGroup.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -34,9 +36,10 @@ public:
 
     /// True when sounds are heard, not only counted.
     bool HasDevice() const { return m_mixer != nullptr; }
-    /// Scales every source's volume (0..1), e.g. the game's sound switch.
-    void SetMasterVolume(float volume);
-    float MasterVolume() const { return m_masterVolume; }
+    /// Scales the volume of every source in `group` (0..1), e.g. the player's music setting;
+    /// playing sources follow from the end of the frame.
+    void SetGroupVolume(AudioGroup group, float volume);
+    float GroupVolume(AudioGroup group) const { return m_groupVolumes[static_cast<int>(group)]; }
 
     /// Frame step 8: advances every playing source by the frame's unscaled length.
     void EndFrame() override;
@@ -52,7 +55,7 @@ private:
 
     std::unique_ptr<Mixer> m_mixer;
     std::vector<Ref<AudioSource>> m_playing;
-    float m_masterVolume = 1;
+    std::array<float, 2> m_groupVolumes{1, 1};
 };
 
 } // namespace bg

@@ -50,6 +50,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     const bool wasActive = m_activeInHierarchy;
     const bool wasLive = m_scene->IsLive();
 
+    const std::uint64_t versionBefore = m_transform.Version();
     Scene& target = parent ? *parent->m_scene : *m_scene;
     target.Attach(m_scene->Detach(*this), parent);
 
@@ -59,7 +60,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
         const Vector3 parentScale = parent ? parent->m_transform.LossyScale() : Vector3(1);
         m_transform.SetLocalScale(scale / parentScale);
     }
-    m_transform.Touch();
+    m_transform.TouchPast(versionBefore);
     if (!wasLive || !m_scene->IsLive() || wasActive == m_activeInHierarchy)
         return;
     if (m_activeInHierarchy)

@@ -30,8 +30,13 @@ Matrix4 Transform::LocalMatrix() const {
 }
 
 Matrix4 Transform::LocalToWorld() const {
-    const Transform* parent = ParentOf(*this);
-    return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    const std::uint64_t version = Version();
+    if (version != m_worldVersion) {
+        const Transform* parent = ParentOf(*this);
+        m_world = parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        m_worldVersion = version;
+    }
+    return m_world;
 }
 
 Matrix4 Transform::WorldToLocal() const {
@@ -84,6 +89,11 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
     const Vector3 u = std::abs(glm::dot(f, glm::normalize(up))) > 0.9999f ? Vector3(0, 0, 1) : up;
     // quatLookAtLH points +Z at the target, which is this engine's forward.
     SetRotation(glm::quatLookAtLH(f, u));
+}
+
+void Transform::TouchPast(std::uint64_t before) {
+    const std::uint64_t now = Version();
+    m_version += now > before ? 1 : before - now + 1;
 }
 
 std::uint64_t Transform::Version() const {

@@ -53,8 +53,8 @@ public:
     /// Turns so that Forward points at `target`, keeping `up` as up where possible.
     void LookAt(const Vector3& target, const Vector3& up = Vector3(0, 1, 0));
 
-    /// Changes whenever this placement or an ancestor's changes; lets caches (physics, renderer)
-    /// notice moves cheaply.
+    /// Grows whenever this placement or an ancestor's changes, re-parenting included; lets caches
+    /// (physics, renderer, the world matrix) notice moves cheaply.
     std::uint64_t Version() const;
 
     SceneObject& Owner() const { return *m_owner; }
@@ -62,12 +62,17 @@ public:
 private:
     friend class SceneObject;
     void Touch() { ++m_version; }
+    /// After a re-parent: the new chain's sum may be smaller than the old one's, so catch up past
+    /// `before` to keep Version growing.
+    void TouchPast(std::uint64_t before);
 
     SceneObject* m_owner;
     Vector3 m_position{0};
     Quaternion m_rotation{1, 0, 0, 0};
     Vector3 m_scale{1};
     std::uint64_t m_version = 0;
+    mutable Matrix4 m_world{1};
+    mutable std::uint64_t m_worldVersion = ~std::uint64_t{0}; ///< Version() m_world was made at
 };
 
 } // namespace bg

@@ -2,7 +2,7 @@
 
 #include "platform/core/FieldType.h"
 #include "platform/core/Math.h"
-#include "platform/ui/NamedEnum.h"
+#include "platform/core/NamedEnum.h"
 #include "platform/ui/Texture.h"
 
 #include <array>

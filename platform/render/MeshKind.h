@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Math.h"
-#include "platform/ui/NamedEnum.h"
+#include "platform/core/NamedEnum.h"
 
 #include <array>
 #include <compare>

@@ -12,7 +12,7 @@ namespace {
 
 using Pixel = std::function<Color(float u, float v)>;
 
-std::shared_ptr<Texture> Make(const std::string& name, int size, const Pixel& pixel) {
+std::vector<std::uint8_t> Paint(int size, const Pixel& pixel) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * size * 4);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -24,7 +24,13 @@ std::shared_ptr<Texture> Make(const std::string& name, int size, const Pixel& pi
             p[2] = static_cast<std::uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255));
             p[3] = static_cast<std::uint8_t>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255));
         }
-    return std::make_shared<Texture>(name, size, size, std::move(px));
+    return px;
+}
+
+std::shared_ptr<Texture> Make(const std::string& name, int size, Pixel pixel) {
+    return std::make_shared<Texture>(name, size, size,
+                                     std::function<std::vector<std::uint8_t>()>(
+                                         [size, pixel = std::move(pixel)] { return Paint(size, pixel); }));
 }
 
 float Lattice(int x, int y, int period, std::uint32_t seed) {

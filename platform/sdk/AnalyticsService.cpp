@@ -4,7 +4,7 @@
 #include "platform/device/Device.h"
 #include "platform/sdk/SdkEventQueue.h"
 #include "platform/sdk/SdkSystem.h"
-#include "platform/sdk/UserDataPath.h"
+#include "platform/core/UserDataPath.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,11 +1,11 @@
 #include "platform/store/PreferenceStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/UserDataPath.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -125,12 +125,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) 
 }
 
 std::string PreferenceStore::DefaultPath() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    const fs::path base = dataHome && fs::path(dataHome).is_absolute()
-                              ? fs::path(dataHome)
-                              : fs::path(home ? home : "") / ".local" / "share";
-    return (base / "busgame" / "prefs.db").string();
+    return UserDataPath("prefs.db");
 }
 
 PreferenceStore& PreferenceStore::Current() {

@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
-#include "platform/ui/NamedEnum.h"
+#include "platform/core/NamedEnum.h"
 
 #include <array>
 #include <string>

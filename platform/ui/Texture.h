@@ -3,6 +3,7 @@
 #include "platform/core/FieldType.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ class Texture {
 public:
     /// `rgba` holds width * height pixels, rows bottom-up (missing ones are white).
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
+    /// A texture whose pixels `paint` makes when they are first read: headless runs, which never
+    /// read them, skip the work.
+    Texture(std::string name, int width, int height, std::function<std::vector<std::uint8_t>()> paint);
 
     /// The name scene data use.
     const std::string& Name() const { return m_name; }
@@ -26,9 +30,9 @@ public:
     /// See Width.
     int Height() const { return m_height; }
     /// Rows bottom-up (GL order), 4 bytes per pixel.
-    const std::vector<std::uint8_t>& Pixels() const { return m_pixels; }
+    const std::vector<std::uint8_t>& Pixels() const;
     /// Pixels to edit in place; call MarkChanged after.
-    std::vector<std::uint8_t>& MutablePixels() { return m_pixels; }
+    std::vector<std::uint8_t>& MutablePixels();
     /// Makes renderers upload the pixels again.
     void MarkChanged() { ++m_version; }
     /// Changes with every MarkChanged.
@@ -45,7 +49,8 @@ private:
     std::string m_name;
     int m_width;
     int m_height;
-    std::vector<std::uint8_t> m_pixels;
+    mutable std::vector<std::uint8_t> m_pixels;
+    mutable std::function<std::vector<std::uint8_t>()> m_paint; ///< until the pixels are first read
     std::uint64_t m_version = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/VehicleController.h"
@@ -12,7 +13,9 @@
 namespace bg {
 namespace {
 
-float FlatDistance(const Vector3& a, const Vector3& b) { return glm::length(Vector2(a.x - b.x, a.z - b.z)); }
+float FlatDistance(const Vector3& a, const Vector3& b) {
+    return glm::length(Vector2(a.x - b.x, a.z - b.z));
+}
 
 // Angle in radians between two flat directions.
 float TurnAngle(const Vector3& a, const Vector3& b) {
@@ -36,21 +39,46 @@ void Autopilot::Describe(ClassBuilder<Autopilot>& c) {
         .Operation("Restart", &Autopilot::Restart);
 }
 
-std::vector<Vector3> Autopilot::Points() const {
-    std::vector<Vector3> points;
+void Autopilot::ReadPoints() {
+    m_points.clear();
     if (const SceneObject* r = route.Get())
         for (std::size_t i = 0; i < r->ChildCount(); ++i)
-            points.push_back(r->Child(i).GetTransform().Position());
-    return points;
+            m_points.push_back(r->Child(i).GetTransform().Position());
 }
 
-void Autopilot::Restart() { m_restart = true; }
+void Autopilot::ScanSlowObjects() {
+    m_sinceSlowScan += Time::DeltaTime();
+    if (m_sinceSlowScan < kSlowScanSeconds)
+        return;
+    m_sinceSlowScan = 0;
+    m_slowObjects.clear();
+    if (slowForTags.empty())
+        return;
+    Engine::Get().ActiveScene().Visit([&](SceneObject& o) {
+        if (!o.Tag().empty() && std::any_of(slowForTags.begin(), slowForTags.end(),
+                                            [&](const std::string& t) { return o.CompareTag(t); }))
+            m_slowObjects.emplace_back(&o);
+        return true;
+    });
+}
 
-bool Autopilot::Finished() const { return !loop && m_next >= static_cast<int>(Points().size()); }
+void Autopilot::Restart() {
+    m_restart = true;
+}
 
-void Autopilot::OnEnabled() { m_restart = true; }
+bool Autopilot::Finished() const {
+    const SceneObject* r = route.Get();
+    return !loop && m_next >= static_cast<int>(r ? r->ChildCount() : 0);
+}
 
-void Autopilot::OnDisabled() { Release(); }
+void Autopilot::OnEnabled() {
+    m_restart = true;
+    m_sinceSlowScan = kSlowScanSeconds;
+}
+
+void Autopilot::OnDisabled() {
+    Release();
+}
 
 void Autopilot::Release() {
     Input::SetAxis(PadAxis::LeftX, 0);
@@ -58,7 +86,8 @@ void Autopilot::Release() {
     Input::SetAxis(PadAxis::LeftTrigger, 0);
 }
 
-void Autopilot::Advance(const std::vector<Vector3>& points, const Vector3& position) {
+void Autopilot::Advance(const Vector3& position) {
+    const std::vector<Vector3>& points = m_points;
     const int n = static_cast<int>(points.size());
     if (m_restart) {
         m_restart = false;
@@ -83,7 +112,8 @@ void Autopilot::Advance(const std::vector<Vector3>& points, const Vector3& posit
     }
 }
 
-Vector3 Autopilot::SteerTarget(const std::vector<Vector3>& points, const Vector3& position) const {
+Vector3 Autopilot::SteerTarget(const Vector3& position) const {
+    const std::vector<Vector3>& points = m_points;
     // Walk along the route from the next point until `lookAhead` metres from the vehicle.
     const int n = static_cast<int>(points.size());
     Vector3 target = points[std::min(m_next, n - 1)];
@@ -97,8 +127,8 @@ Vector3 Autopilot::SteerTarget(const std::vector<Vector3>& points, const Vector3
     return target;
 }
 
-float Autopilot::TargetKmh(const std::vector<Vector3>& points, const Vector3& position,
-                           const Vector3& forward) const {
+float Autopilot::TargetKmh(const Vector3& position, const Vector3& forward) const {
+    const std::vector<Vector3>& points = m_points;
     const int n = static_cast<int>(points.size());
     float kmh = cruiseKmh;
     // Sharp turns within the next three segments.
@@ -113,37 +143,40 @@ float Autopilot::TargetKmh(const std::vector<Vector3>& points, const Vector3& po
         if (turn > 0.5f && distance < 40)
             kmh = std::min(kmh, glm::mix(cruiseKmh, cornerKmh, std::clamp((turn - 0.5f) / 0.7f, 0.0f, 1.0f)));
     }
-    for (const std::string& tag : slowForTags)
-        for (const SceneObject* o : Engine::Get().ActiveScene().FindAllWithTag(tag)) {
-            const Vector3 to = o->GetTransform().Position() - position;
-            const float d = FlatDistance(o->GetTransform().Position(), position);
-            if (d < slowDistance && glm::dot(Vector2(to.x, to.z), Vector2(forward.x, forward.z)) > 0)
-                kmh = std::min(kmh, glm::mix(approachKmh, cruiseKmh, d / slowDistance));
-        }
+    for (const Ref<SceneObject>& ref : m_slowObjects) {
+        const SceneObject* o = ref.Get();
+        if (!o || !o->ActiveInHierarchy())
+            continue;
+        const Vector3 to = o->GetTransform().Position() - position;
+        const float d = FlatDistance(o->GetTransform().Position(), position);
+        if (d < slowDistance && glm::dot(Vector2(to.x, to.z), Vector2(forward.x, forward.z)) > 0)
+            kmh = std::min(kmh, glm::mix(approachKmh, cruiseKmh, d / slowDistance));
+    }
     return kmh;
 }
 
 void Autopilot::OnFrame() {
     VehicleController* v = Owner().GetComponent<VehicleController>();
     const RigidBody* body = Owner().GetComponent<RigidBody>();
-    const std::vector<Vector3> points = Points();
-    if (!v || points.empty() || (body && body->isKinematic)) {
+    ReadPoints();
+    if (!v || m_points.empty() || (body && body->isKinematic)) {
         Release();
         return;
     }
     const Transform& t = v->Owner().GetTransform();
     const Vector3 position = t.Position();
-    Advance(points, position);
+    ScanSlowObjects();
+    Advance(position);
     if (Finished()) {
         Release();
         Input::SetAxis(PadAxis::LeftTrigger, 1);
         return;
     }
-    const Vector3 local = t.InverseTransformPoint(SteerTarget(points, position));
+    const Vector3 local = t.InverseTransformPoint(SteerTarget(position));
     const float angle = std::atan2(local.x, std::max(local.z, 0.1f));
     const float steering = std::clamp(angle / glm::radians(v->maxSteerAngle) * 1.3f, -1.0f, 1.0f);
 
-    const float error = TargetKmh(points, position, t.Forward()) - v->SpeedKmh();
+    const float error = TargetKmh(position, t.Forward()) - v->SpeedKmh();
     Input::SetAxis(PadAxis::LeftX, steering);
     Input::SetAxis(PadAxis::RightTrigger, std::clamp(error * 0.12f, 0.0f, 1.0f));
     Input::SetAxis(PadAxis::LeftTrigger, std::clamp(-error * 0.08f, 0.0f, 1.0f));

@@ -47,14 +47,23 @@ protected:
     void OnFrame() override;
 
 private:
-    std::vector<Vector3> Points() const;
-    void Advance(const std::vector<Vector3>& points, const Vector3& position);
-    Vector3 SteerTarget(const std::vector<Vector3>& points, const Vector3& position) const;
-    float TargetKmh(const std::vector<Vector3>& points, const Vector3& position, const Vector3& forward) const;
+    /// Looks for objects with a slow tag, active or not, this often (scaled seconds): a
+    /// whole-scene search every frame would cost more than the driving itself. Whether they are
+    /// active is read each frame, so a route stretch that opens counts at once.
+    static constexpr float kSlowScanSeconds = 2;
+
+    void ReadPoints();
+    void ScanSlowObjects();
+    void Advance(const Vector3& position);
+    Vector3 SteerTarget(const Vector3& position) const;
+    float TargetKmh(const Vector3& position, const Vector3& forward) const;
     static void Release();
 
     int m_next = 0;
     bool m_restart = true;
+    std::vector<Vector3> m_points; ///< the route's points this frame
+    std::vector<Ref<SceneObject>> m_slowObjects;
+    float m_sinceSlowScan = kSlowScanSeconds;
 };
 
 } // namespace bg

@@ -4,7 +4,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
-#include "platform/ui/NamedEnum.h"
+#include "platform/core/NamedEnum.h"
 
 #include <array>
 

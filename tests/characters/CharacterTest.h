@@ -70,13 +70,14 @@ protected:
         auto& animator = root.AddComponent<Animator>();
         animator.states = {"Idle", "Walk", "HumanoidWalk", "Handup", "Death"};
         animator.transitions = {{"MoveState", 1, "Walk"}, {"MoveState", 2, "HumanoidWalk"}};
-        Box(root, Vector3(0.6f, 1.8f, 0.5f), true).center = Vector3(0, 0.9f, 0);
+        // The origin sits at the height of the bus's centre of mass, the figure's feet 1.04 below.
+        Box(root, Vector3(0.6f, 1.8f, 0.5f), true).center = Vector3(0, -0.14f, 0);
         root.AddComponent<CharacterScript>();
         SceneObject& proximity = Create("Proximity", &root);
         auto& sphere = proximity.AddComponent<SphereCollider>();
         sphere.isTrigger = true;
         sphere.radius = 4;
-        sphere.center = Vector3(0, 1, 0);
+        sphere.center = Vector3(0, -0.04f, 0);
         proximity.AddComponent<TriggerController>();
         return root;
     }
@@ -102,7 +103,7 @@ protected:
                            Waypoint* next = nullptr) {
         SceneObject& object = At(name, at);
         object.SetTag("Waypoint");
-        Box(object, Vector3(0.5f, 2, 0.5f), true).center = Vector3(0, 1, 0);
+        Box(object, Vector3(0.5f, 1.6f, 0.4f), true).center = Vector3(0, -0.14f, 0);
         auto& waypoint = object.AddComponent<Waypoint>();
         waypoint.manager = &manager;
         waypoint.nextWaypoint = next;

@@ -79,5 +79,22 @@ TEST_F(WaterWheelsTest, InTwoOverlappingVolumesTheWheelDriesOnLeavingEither) {
     EXPECT_TRUE(Dry());
 }
 
+TEST_F(WaterWheelsTest, SwitchedOffInWaterTheWheelDriesAtOnceAndIsWetAgainBackOnInIt) {
+    Volume("Water", 5, 60);
+    StepUntilEvent("enter");
+    Step();
+    ASSERT_TRUE(Wet());
+    SceneObject& bus = *ActiveScene().Find("Bus");
+    bus.SetActive(false); // paused: its exits come at once, while it is off
+    EXPECT_TRUE(Dry());
+    Step(3);
+    bus.SetActive(true);
+    StepUntilEvent("enter");
+    Step();
+    EXPECT_TRUE(Wet());
+    for (const LogLine& line : Log::Captured())
+        EXPECT_NE(line.level, LogLevel::Warning) << line.text;
+}
+
 } // namespace
 } // namespace bg::test

@@ -44,6 +44,28 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementWhenAsked) {
     ExpectNear(other.GetTransform().Position(), {3, 1, 0});
 }
 
+TEST_F(TransformTest, MovingToAParentThatChangedLessStillMovesTheWorldPlacement) {
+    // The old parent has moved more often than the new one: the caches keyed on Version must
+    // still see the move.
+    SceneObject& busy = Create("Busy");
+    for (int i = 1; i <= 6; ++i)
+        busy.GetTransform().SetLocalPosition({10.0f * i, 0, 0});
+    SceneObject& calm = Create("Calm");
+    // One change fewer than the old parent: a plain count would come out where it was.
+    while (calm.GetTransform().Version() + 1 < busy.GetTransform().Version())
+        calm.GetTransform().SetLocalPosition({0, 0, -20});
+    SceneObject& seat = Create("Seat", &busy);
+    seat.GetTransform().SetLocalPosition({0, 1, 0});
+    ExpectNear(seat.GetTransform().Position(), {60, 1, 0});
+    const std::uint64_t before = seat.GetTransform().Version();
+
+    seat.SetParent(&calm, false);
+    EXPECT_GT(seat.GetTransform().Version(), before);
+    ExpectNear(seat.GetTransform().Position(), {0, 1, -20});
+    calm.GetTransform().SetLocalPosition({0, 0, 5});
+    ExpectNear(seat.GetTransform().Position(), {0, 1, 5});
+}
+
 TEST_F(TransformTest, EulerRoundTripUsesZThenXThenY) {
     const Vector3 e(30, 60, 10);
     ExpectNear(ToEulerDegrees(EulerDegrees(e)), e);

@@ -1,6 +1,9 @@
-# Runs one end-to-end script: busgame --headless --prefs <fresh file> --script SCRIPT [args],
-# from the repository root; fails unless busgame exits 0.
-file(REMOVE ${PREFS} ${PREFS}-wal ${PREFS}-shm ${PREFS}.consent.json ${PREFS}.analytics.jsonl)
+# Runs one end-to-end script: busgame --headless --prefs PREFS --script SCRIPT [args], from the
+# repository root; fails unless busgame exits 0. PREFS starts fresh unless KEEP_PREFS is on (a later
+# launch on what an earlier script stored).
+if(NOT KEEP_PREFS)
+    file(REMOVE ${PREFS} ${PREFS}-wal ${PREFS}-shm ${PREFS}.consent.json ${PREFS}.analytics.jsonl)
+endif()
 file(STRINGS ${SCRIPT} first_line LIMIT_COUNT 1)
 set(extra_args "")
 if(first_line MATCHES "^# args:(.*)$")

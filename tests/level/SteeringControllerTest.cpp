@@ -116,6 +116,27 @@ TEST_F(SteeringControllerTest, PressingDuringTheReturnTurnsAgainAndKeepsOneRetur
     EXPECT_EQ(Turn(), rest);
 }
 
+TEST_F(SteeringControllerTest, TheWheelOfABusNotInPlayIgnoresTheButtonsQuietly) {
+    // The buttons call the wheels of all three buses; buses 2 and 3 stay inactive.
+    SceneObject& idleObject = Create("SteeringWheel", l.buses[1]);
+    auto& idle = idleObject.AddComponent<SteeringController>();
+    for (SteeringController* w : {wheel, &idle})
+        w->StartRotateLeft();
+    Simulate(0.5f);
+    for (SteeringController* w : {wheel, &idle})
+        w->StopRotation();
+    Simulate(0.5f);
+
+    EXPECT_FALSE(idle.isRotating);
+    EXPECT_EQ(idleObject.GetTransform().LocalRotation(), Quaternion(1, 0, 0, 0));
+    EXPECT_EQ(Turn(), rest) << "the bus in play turned and returned";
+    std::vector<std::string> complaints;
+    for (const LogLine& line : Log::Captured())
+        if (line.level != LogLevel::Info)
+            complaints.push_back(line.text);
+    EXPECT_THAT(complaints, ::testing::IsEmpty());
+}
+
 TEST_F(SteeringControllerTest, TheRestTurnsWithTheBus) {
     l.buses[0]->GetTransform().SetEulerAngles(Vector3(0, 120, 0));
     wheel->StartRotateRight();

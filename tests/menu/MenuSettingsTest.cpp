@@ -14,10 +14,6 @@ protected:
     MenuSettings& BuildSettings() {
         SceneObject& holder = Child("Settings", *menu.root, true);
         auto& settings = holder.AddComponent<MenuSettings>();
-        music = &Child("Music", holder, true).AddComponent<AudioSource>();
-        music->playOnAwake = false;
-        settings.Music = music;
-        settings.Sounds = {menu.tap};
         SceneObject& panel = *menu.mm->settingPanel;
         settings.musicSlider = &Child("MusicSlider", panel, true).AddComponent<Slider>();
         settings.soundSlider = &Child("SoundSlider", panel, true).AddComponent<Slider>();
@@ -36,7 +32,7 @@ protected:
         return out;
     }
 
-    AudioSource* music = nullptr;
+    float Volume(AudioGroup group) const { return audio.GroupVolume(group); }
 };
 
 TEST_F(MenuSettingsTest, AFreshInstallStartsAtFullVolumeNormalSteeringAndHighQualityAndStoresNothing) {
@@ -46,7 +42,8 @@ TEST_F(MenuSettingsTest, AFreshInstallStartsAtFullVolumeNormalSteeringAndHighQua
     EXPECT_EQ(settings.soundSlider->value, 1);
     EXPECT_EQ(settings.sensitivitySlider->value, 1);
     EXPECT_THAT(QualityShown(settings), ::testing::ElementsAre(false, false, true));
-    EXPECT_EQ(music->volume, 1);
+    EXPECT_EQ(Volume(AudioGroup::Music), 1);
+    EXPECT_EQ(Volume(AudioGroup::Sound), 1);
     EXPECT_EQ(Prefs().GetString(MenuSettings::kMusicVolumeKey), "");
 }
 
@@ -62,19 +59,21 @@ TEST_F(MenuSettingsTest, ChangesAreStoredAndComeBackOnTheNextVisit) {
     settings.SensitivityChanged();
     settings.SetQuality(0);
     settings.SetQuality(7); // not a quality
-    EXPECT_EQ(music->volume, 0.25f);
-    EXPECT_EQ(menu.tap->volume, 0.5f);
+    EXPECT_EQ(Volume(AudioGroup::Music), 0.25f);
+    EXPECT_EQ(Volume(AudioGroup::Sound), 0.5f);
     EXPECT_THAT(QualityShown(settings), ::testing::ElementsAre(true, false, false));
 
     NewVisit();
+    for (AudioGroup group : {AudioGroup::Music, AudioGroup::Sound})
+        audio.SetGroupVolume(group, 1); // as a fresh launch has it
     MenuSettings& again = BuildSettings();
     StartMenu();
     EXPECT_EQ(again.musicSlider->value, 0.25f);
     EXPECT_EQ(again.soundSlider->value, 0.5f);
     EXPECT_EQ(again.sensitivitySlider->value, 1.5f);
     EXPECT_THAT(QualityShown(again), ::testing::ElementsAre(true, false, false));
-    EXPECT_EQ(music->volume, 0.25f) << "the stored volume applies before the panel is opened";
-    EXPECT_EQ(menu.tap->volume, 0.5f);
+    EXPECT_EQ(Volume(AudioGroup::Music), 0.25f) << "the stored volumes apply before the panel is opened";
+    EXPECT_EQ(Volume(AudioGroup::Sound), 0.5f);
     EXPECT_EQ(MenuSettings::Read(MenuSettings::kSteeringSensitivityKey, 1), 1.5f);
 }
 

@@ -1,5 +1,7 @@
 #include "route/BusCollision.h"
 
+#include "menu/MenuSettings.h"
+
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "tests/level/RouteTest.h"
@@ -48,6 +50,12 @@ TEST_F(BusCollisionTest, TheHandlerPublishesItselfAndSoftensTheSteering) {
     Start();
     EXPECT_EQ(BusCollision::Instance.Get(), handler);
     EXPECT_FLOAT_EQ(vehicle->steeringSensitivity, 0.35f);
+}
+
+TEST_F(BusCollisionTest, TheSteeringSettingChosenInTheMenuScalesTheSoftening) {
+    Prefs().SetString(MenuSettings::kSteeringSensitivityKey, "2");
+    Start();
+    EXPECT_FLOAT_EQ(vehicle->steeringSensitivity, 0.7f);
 }
 
 TEST_F(BusCollisionTest, ACheckpointIsTaggedOrCapsuleShapedAndDisappearsAFrameLate) {

@@ -47,6 +47,36 @@ def dashboard(has_steering_controller):
     ] + gauges)
 
 
+def road_wheel(name, pos):
+    """A wheel, and beside it its water variant, which WaterWheelsScript shows instead while the
+    wheel is in water: a wet tyre, foam round it at the water line and spray thrown back off it.
+    The variant hangs from the body, not the wheel, so that the spray keeps its direction while the
+    wheel spins. The wheel's trigger rides on a kinematic body of its own, or the bus's handlers
+    would hear every volume the wheels touch."""
+    x, y, z = pos
+    out = 1 if x > 0 else -1
+    spray = obj("Spray", (0, -0.35, -0.45), (-35, 180 + 25 * out, 0), comps=[comp("ParticleEffect", {
+        "shape": "Burst", "looping": True, "rate": 220, "lifetime": 0.7, "speed": 5, "spread": 30,
+        "gravity": 9, "size": 0.18, "color": "#f4fbffe0", "endColor": "#b0d8ff00",
+        "emitterSize": [0.35, 0.05, 0.35], "maxParticles": 200})])
+    wet = obj(f"{name}Water", pos, active=False, children=[
+        mobj("Tyre", "Wheel", (0.33, 1.02, 1.02), "ShelterRoof"),
+        mobj("Foam", "Cylinder", (1.5, 0.08, 2.2), "Crossing", (0.25 * out, -0.3, 0)),
+        spray])
+    wheel = obj(name, pos, comps=[
+        mesh("Wheel", (0.32, 1, 1), "Fixed"),
+        comp("RigidBody", {"isKinematic": True, "useGravity": False}),
+        comp("SphereCollider", {"isTrigger": True, "radius": 0.5}),
+        comp("WaterWheelsScript", {"WaterTyre": ref(f"{name}Water")})])
+    return [wheel, wet]
+
+
+def spawner_zone():
+    """The pedestrian spawner zone the bus carries, on the road round the bus. Its manager is the
+    level scene's (city.PEDESTRIANS), set where the scene places the bus."""
+    return {"prefab": "PedestrianSpawnerZone", "overrides": {"transform": {"position": [0, ROAD_Y, 0]}}}
+
+
 def bus_prefab(name, paint, height, extras, have):
     sy = height / 3.1
     door_bottom = ROAD_Y + 0.4 * sy
@@ -55,7 +85,7 @@ def bus_prefab(name, paint, height, extras, have):
     wheels = []
     for nm, x, z in (("WheelFL", -1.075, 3.5), ("WheelFR", 1.075, 3.5), ("WheelRL", -1.075, -2.8),
                      ("WheelRR", 1.075, -2.8)):
-        wheels.append(mobj(nm, "Wheel", (0.32, 1, 1), "Fixed", (x, ROAD_Y + 0.5, z)))
+        wheels += road_wheel(nm, (x, ROAD_Y + 0.5, z))
     head = [obj(nm, (x, ROAD_Y + 0.75, 6.1), (6, 0, 0), active=False, comps=[
         comp("Light", {"type": "Spot", "color": "#fff1d6", "intensity": 1.8, "range": 34, "spotAngle": 55})])
         for nm, x in (("HeadlightL", -0.9), ("HeadlightR", 0.9))]
@@ -64,7 +94,7 @@ def bus_prefab(name, paint, height, extras, have):
     children = [
         mobj("Body", "Bus", (2.55, height, 12), paint, (0, ROAD_Y, 0)),
         mobj("Shadow", "BlobShadow", (3.8, 1, 13.2), "Shadow", (0, ROAD_Y + 0.02, 0)),
-    ] + wheels + [
+    ] + wheels + [spawner_zone()] + [
         obj("FrontDoor", comps=[comp("Animator", {"states": ["DoorOpen", "DoorClose"]})], children=[
             obj("Door", (DOOR_X, door_bottom, DOOR_Z + 0.6), comps=[
                 mesh("BusDoor", (0.06, door_h, 1.2), paint, center=(0, 0, -0.6))])]),
@@ -84,7 +114,7 @@ def bus_prefab(name, paint, height, extras, have):
             "shape": "Burst", "playOnAwake": False, "looping": False, "duration": 0.1, "rate": 0, "burst": 140,
             "lifetime": 1.4, "speed": 6, "spread": 70, "gravity": 4, "size": 0.35, "color": "#8dff6bff",
             "endColor": "#30c0ff00", "maxParticles": 400})]),
-    ] + extras(sy)
+    ] + extras(sy) + roof_flag(sy)
 
     bc = {"Player": ref("."), "HoodCanvas": ref("Dashboard"), "PassengerCam": ref("PassengerCam"),
           "Door": ref("FrontDoor")}
@@ -106,6 +136,24 @@ def bus_prefab(name, paint, height, extras, have):
         comp("BusCollision", bc),
     ]
     return {"object": obj(name, tag="Player", comps=comps, children=children)}
+
+
+def roof_flag(sy):
+    """The flag the menu's customisation repaints (material BusFlag), on the roof, front left."""
+    roof = ROAD_Y + 3.0 * sy
+    return [mobj("FlagPole", "Cylinder", (0.06, 1.2, 0.06), "Metal", (-1.0, roof + 0.55, 4.8)),
+            mobj("Flag", "Box", (0.03, 0.55, 0.85), "BusFlag", (-1.0, roof + 0.85, 4.35))]
+
+
+def seats(material):
+    """Passenger seats under the level's sitting points (the rows of levels.seats())."""
+    out = []
+    for k, z in enumerate([2.6, 1.2, -0.2, -1.6, -3.0, -4.4]):
+        x = -0.75 if k % 2 == 0 else 0.75
+        out.append(obj(f"Seat{k + 1}", (x, FLOOR_Y, z), children=[
+            mobj("Cushion", "Box", (0.9, 0.12, 0.5), material, (0, 0.45, 0)),
+            mobj("Back", "Box", (0.9, 0.62, 0.1), material, (0, 0.8, -0.22))]))
+    return [obj("Seats", children=out)]
 
 
 def city_extras(sy):
@@ -132,12 +180,13 @@ def electric_extras(sy):
             mobj("BatteryCap", "Box", (2.05, 0.06, 5.5), "BusPaint4", (0, top + 0.34, -1.6)),
             mobj("Leaf", "Sphere", (0.05, 0.5, 0.9), "TreeLime", (-1.3, ROAD_Y + 1.95 * sy, -3.5)),
             mobj("LeafR", "Sphere", (0.05, 0.5, 0.9), "TreeLime", (1.3, ROAD_Y + 1.95 * sy, -3.5)),
-            mobj("ChargePort", "Box", (0.04, 0.3, 0.5), "Glow", (-1.29, ROAD_Y + 1.0 * sy, -5.0))]
+            mobj("ChargePort", "Box", (0.04, 0.3, 0.5), "Glow", (-1.29, ROAD_Y + 1.0 * sy, -5.0)),
+            ] + seats("Bus3Seats")
 
 
 def prefabs(have):
     return {
-        "BusCity": bus_prefab("BusCity", "BusPaint1", 3.1, city_extras, have),
-        "BusCoach": bus_prefab("BusCoach", "BusPaint3", 3.5, coach_extras, have),
-        "BusElectric": bus_prefab("BusElectric", "BusPaint4", 3.0, electric_extras, have),
+        "BusCity": bus_prefab("BusCity", "Bus1Body", 3.1, city_extras, have),
+        "BusCoach": bus_prefab("BusCoach", "Bus2Body", 3.5, coach_extras, have),
+        "BusElectric": bus_prefab("BusElectric", "Bus3Body", 3.0, electric_extras, have),
     }

@@ -4,6 +4,7 @@ import math
 import random
 
 from common import *
+from buses import figure
 
 ROADS = [-150, -50, 50, 150]  # centre lines of the avenues (x) and the streets (z)
 HALF = 6.0                    # half road width
@@ -11,6 +12,17 @@ LANE = 3.0                    # lane centre from the road centre
 KERB_R = 8.0                  # rounded kerb radius at block corners
 BLOCK_HALF = 44.0             # (100 - 12) / 2
 SLAB_TOP = 0.16
+
+PEDESTRIANS = "Environment/Pedestrians"  # the one pedestrian manager, shared by the five levels
+MAX_PEDESTRIANS = 30
+# (template, prefab, shirt, skin, pants): walkers of both paces and a few runners
+PEDESTRIAN_LOOKS = [("Walker1", "Pedestrian_Walk", "Shirt2", "Skin1", "Pants1"),
+                    ("Walker2", "Pedestrian_Walk", "Shirt1", "Skin3", "Pants2"),
+                    ("Walker3", "Pedestrian_Walk2", "Shirt5", "Skin2", "Pants2"),
+                    ("Walker4", "Pedestrian_Walk2", "Shirt3", "Skin1", "Pants3"),
+                    ("Walker5", "Pedestrian_Walk", "Crossing", "Skin2", "Pants1"),
+                    ("Runner1", "Pedestrian_Run", "Shirt4", "Skin3", "Pants3"),
+                    ("Runner2", "Pedestrian_Run", "Shirt1", "Skin1", "Pants1")]
 
 BUILDING_MATS = ["BuildingCream", "BuildingTerracotta", "BuildingSky", "BuildingMint", "BuildingSand",
                  "BuildingGrey", "BuildingBrick", "BuildingLilac"]
@@ -181,12 +193,22 @@ def shelter(name, stop_pose, yaw):
     return obj(name, children=[
         mobj("Shelter", "BusStop", (4.2, 3.4, 1.8), "ShelterRoof", p, (0, yaw - 90, 0)),
         mobj("Bin", "TrashBin", (0.5, 0.9, 0.5), "BinGreen", bin_p, (0, yaw, 0)),
+        ticker("Ticker", add(p, (0, 2.75, 0)), yaw - 90, (3.0, 0.3, 0.06), 0.95),
         obj("Sign", sign_p, (0, yaw - 90, 0), children=[
             mobj("Pole", "Cylinder", (0.1, 3.0, 0.1), "Metal", (0, 1.5, 0)),
-            mobj("Plate", "Box", (0.9, 0.6, 0.06), "ShelterRoof", (0, 2.8, 0)),
-            mobj("Stripe", "Box", (0.7, 0.16, 0.07), "Shirt3", (0, 2.8, 0)),
+            obj("Spinner", (0, 2.8, 0), comps=[comp("ObjectRotation", {"speed": 60, "y": True})], children=[
+                mobj("Plate", "Box", (0.9, 0.6, 0.06), "ShelterRoof"),
+                mobj("Stripe", "Box", (0.7, 0.16, 0.07), "Shirt3")]),
         ]),
     ])
+
+
+def ticker(name, p, yaw, size, ahead=0.0):
+    """A scrolling band (the road-marking texture running sideways) on a dark frame, facing its +Z."""
+    return obj(name, p, (0, yaw, 0), children=[
+        mobj("Frame", "Box", (size[0] + 0.2, size[1] + 0.2, size[2]), "Pants3", (0, 0, ahead)),
+        obj("Band", (0, 0, ahead + size[2] * 0.6), comps=[
+            mesh("Box", (size[0], size[1], size[2] * 0.3), "RoadTextured"), comp("Animationtexture")])])
 
 
 def fuel_station(name, pose, yaw):
@@ -204,8 +226,9 @@ def fuel_station(name, pose, yaw):
                  mobj(f"PumpHose{k}", "Box", (0.08, 0.9, 0.08), "Pants3", (-0.4, 0.9, z + 0.3))]
     kids.append(obj("Sign", (0.6, 0, 9.5), children=[
         mobj("Pole", "Cylinder", (0.25, 6.5, 0.25), "Metal", (0, 3.25, 0)),
-        mobj("Board", "Box", (0.3, 1.6, 2.4), "BusPaint2", (0, 6.4, 0)),
-        mobj("Lamp", "Box", (0.32, 0.5, 1.8), "Glow", (0, 6.6, 0)),
+        obj("Spinner", (0, 6.4, 0), comps=[comp("ObjectRotation", {"speed": 45, "y": True})], children=[
+            mobj("Board", "Box", (0.3, 1.6, 2.4), "BusPaint2"),
+            mobj("Lamp", "Box", (0.32, 0.5, 1.8), "Glow", (0, 0.2, 0))]),
     ]))
     kiosk = add(base, mul(right(yaw), 0), mul(fwd(yaw), 0))
     return obj(name, kiosk, (0, yaw, 0), children=kids)
@@ -270,11 +293,29 @@ def station(cx, cz):
             mobj("StationClock", "Cylinder", (4, 0.3, 4), "Crossing", (cx, SLAB_TOP + 10, cz + 13.2), (90, 0, 0),
                  segments=20),
             mobj("PlazaN", "Box", (80, 0.02, 14), "SidewalkTextured", (cx, SLAB_TOP + 0.01, cz + 27)),
-            mobj("PlazaS", "Box", (80, 0.02, 14), "SidewalkTextured", (cx, SLAB_TOP + 0.01, cz - 27))]
+            mobj("PlazaS", "Box", (80, 0.02, 14), "SidewalkTextured", (cx, SLAB_TOP + 0.01, cz - 27))] + [
+        obj(f"Billboard{nm}", (cx + 24, SLAB_TOP, cz + side * 31), (0, yaw, 0), children=[
+            mobj("PoleL", "Cylinder", (0.25, 5, 0.25), "Metal", (-3, 2.5, 0)),
+            mobj("PoleR", "Cylinder", (0.25, 5, 0.25), "Metal", (3, 2.5, 0)),
+            mobj("Board", "Box", (8.4, 2.6, 0.3), "BusPaint3", (0, 5.2, 0)),
+            ticker("Ticker", (0, 4.4, 0), 0, (7.6, 0.55, 0.2), 0.16)])
+        for nm, side, yaw in (("N", 1, 0), ("S", -1, 180))]
+
+
+def wind_turbine(name, p, yaw):
+    """A small turbine whose rotor faces yaw and spins about its own Z."""
+    blades = [obj(f"Blade{k}", rot=(0, 0, 120 * k), children=[
+        mobj("Vane", "Box", (0.55, 6.2, 0.12), "Crossing", (0, 3.3, 0))]) for k in range(3)]
+    return obj(name, p, (0, yaw, 0), children=[
+        mobj("Tower", "Cylinder", (0.7, 16, 0.7), "Crossing", (0, 8, 0)),
+        mobj("Nacelle", "Box", (1.0, 1.0, 2.4), "Crossing", (0, 16.2, -0.3)),
+        obj("Rotor", (0, 16.2, 1.05), comps=[comp("ObjectRotation", {"speed": 70, "z": True})],
+            children=[mobj("Hub", "Sphere", (0.8, 0.8, 0.8), "BusPaint2")] + blades)])
 
 
 def school(cx, cz):
     return [building("School", (cx, SLAB_TOP, cz + 22), 0, 50, 12, 18, "BuildingSand", 4),
+            wind_turbine("WindTurbine", (cx - 36, SLAB_TOP, cz + 6), -90),
             mobj("SportsField", "Plane", (60, 0, 34), "Grass", (cx, SLAB_TOP + 0.005, cz - 12), variant=0),
             mobj("FieldLineA", "Box", (56, 0.02, 0.3), "Crossing", (cx, SLAB_TOP + 0.02, cz + 4)),
             mobj("FieldLineB", "Box", (56, 0.02, 0.3), "Crossing", (cx, SLAB_TOP + 0.02, cz - 28)),
@@ -299,7 +340,10 @@ def harbour(rng):
         mobj("Base", "Cylinder", (8, 1.2, 8), "Curb", (0, 0.6, 0)),
         mobj("Tower", "Cylinder", (3.2, 18, 3.2), "Crossing", (0, 9.6, 0)),
         mobj("Band", "Cylinder", (3.3, 3, 3.3), "BusPaint2", (0, 12, 0)),
-        mobj("Lamp", "Sphere", (2.4, 2.4, 2.4), "Glow", (0, 19.5, 0))]))
+        mobj("Lamp", "Sphere", (2.4, 2.4, 2.4), "Glow", (0, 19.5, 0)),
+        obj("Beam", (0, 19.5, 0), comps=[comp("ObjectRotation", {"speed": 60, "y": True})], children=[
+            mobj("BeamA", "Box", (0.5, 0.5, 9), "Glow", (0, 0, 5.5)),
+            mobj("BeamB", "Box", (0.5, 0.5, 9), "Glow", (0, 0, -5.5))])]))
     kids.append(mobj("CraneLeg", "Box", (1.2, 16, 1.2), "BusPaint1", (186, 8, -60)))
     kids.append(mobj("CraneArm", "Box", (26, 1.2, 1.2), "BusPaint1", (196, 16, -60)))
     return kids
@@ -348,6 +392,20 @@ def court(rng, name, cx, cz):
         r = rng.uniform(15, 24)
         out.append(tree(rng, f"{name}Tree{k}", (cx + r * math.cos(a), SLAB_TOP, cz + r * math.sin(a)), 1.2))
     return out
+
+
+def pedestrians():
+    """The pedestrian manager in spawner mode and its templates under an inactive holder. One for
+    all levels: the spawner zone rides on the buses, which every level shares."""
+    templates = [{"prefab": prefab, "name": name, "overrides": {
+        "children": {"Body": figure("Body", None, shirt, skin, pants)["children"][0]["overrides"]}}}
+        for name, prefab, shirt, skin, pants in PEDESTRIAN_LOOKS]
+    templates.append({"prefab": "Waypoint"})
+    return obj("Pedestrians", comps=[comp("PedestrianSystemManager", {
+        "spawnType": "SPAWNER", "maxSpawnLimit": MAX_PEDESTRIANS,
+        "pedestrians": [ref(f"{PEDESTRIANS}/Templates/{look[0]}") for look in PEDESTRIAN_LOOKS],
+        "waypoint": ref(f"{PEDESTRIANS}/Templates/Waypoint")})],
+        children=[obj("Templates", active=False, children=templates)])
 
 
 def environment(stops, pumps, extra_keepout=()):
@@ -403,4 +461,4 @@ def environment(stops, pumps, extra_keepout=()):
         ground, roads(), obj("Pavements", children=blocks), obj("Buildings", children=buildings),
         obj("Outskirts", children=outskirts(rng, keep, counter)), obj("Harbour", children=harbour(rng)),
         obj("StreetFurniture", children=props), obj("Shelters", children=shelters),
-        obj("FuelStations", children=stations)])
+        obj("FuelStations", children=stations), pedestrians()])

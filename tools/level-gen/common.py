@@ -153,16 +153,28 @@ def label(name, value, size=36, color="#ffffff", bold=True, r=None, align="Cente
 
 
 def button(name, r, color, caption=None, on_click=None, on_press=None, on_release=None, caption_size=40,
-           texture="RoundedPanel", children=None, active=None, caption_color="#ffffff"):
+           texture="RoundedPanel", children=None, active=None, caption_color="#ffffff", springy_at=None):
+    """A button with its image and caption. Given the button's own scene path as springy_at, its look
+    moves to a child "Face" that shrinks while held and springs back (ButtonAnimation), while the
+    button keeps its full rect to answer touches in: a press near the edge still counts as a click."""
+    on_press, on_release = list(on_press or []), list(on_release or [])
     fields = {"interactable": True}
+    img = image(color, texture, texture == "RoundedPanel", True)
+    kids = list(children or [])
+    if caption is not None:
+        kids.append(label("Label", caption, caption_size, caption_color))
+    comps = [r, img]
+    if springy_at:
+        face = f"{springy_at}/Face"
+        on_press.insert(0, binding(face, "ButtonAnimation", "Go_Press"))
+        on_release.insert(0, binding(face, "ButtonAnimation", "Go_Release"))
+        fields["targetGraphic"] = ref(face, "Image")
+        kids = [obj("Face", comps=[fill_rect(), img, comp("ButtonAnimation", {"factor": 0.85})], children=kids or None)]
+        comps = [r]
     if on_click:
         fields["onClick"] = on_click
     if on_press:
         fields["onPress"] = on_press
     if on_release:
         fields["onRelease"] = on_release
-    img = image(color, texture, texture == "RoundedPanel", True)
-    kids = list(children or [])
-    if caption is not None:
-        kids.append(label("Label", caption, caption_size, caption_color))
-    return obj(name, comps=[r, img, comp("Button", fields)], children=kids or None, active=active)
+    return obj(name, comps=comps + [comp("Button", fields)], children=kids or None, active=active)

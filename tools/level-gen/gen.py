@@ -1,6 +1,7 @@
 """Writes assets/scenes/Level.json and the level prefabs. Run from anywhere: python3 gen.py [repo]."""
 import glob
 import json
+import math
 import os
 import re
 import sys
@@ -42,11 +43,13 @@ def have(name):
 GM = "GameManager"
 C = "Canvas"
 BUS_PATHS = ["Buses/Bus_1", "Buses/Bus_2", "Buses/Bus_3"]
+HUD = f"{C}/DrivingHud/Hud"
+CONTROLS = f"{C}/DrivingHud/ControlBtns"
 
 
 def round_button(name, x, caption, on_click, color="#22303ecc", size=116, y=-24, caption_size=30):
     return button(name, rect((1, 1), (1, 1), (1, 1), (x, y), (size, size)), color, caption, on_click,
-                  caption_size=caption_size)
+                  caption_size=caption_size, springy_at=f"{HUD}/{name}")
 
 
 def gm_call(op):
@@ -60,6 +63,51 @@ def each_bus(component, op):
 def wheel_calls(op):
     return [binding(b + "/Dashboard/SteeringWheel", "SteeringController", op) for b in BUS_PATHS] \
         if have("SteeringController") else []
+
+
+def route_arrow():
+    """Under the level panel: an arrow turning to the next gate, stop or pump, and its distance."""
+    here = f"{HUD}/Navigation"
+    yellow = "#ffcf4a"
+    pointer = obj("Pointer", comps=[rect((0, 0.5), (0, 0.5), (0.5, 0.5), (84, 0), (124, 124)),
+                                    image("#0e151ee6", "Circle", raycast=False)], children=[
+        obj("Shaft", comps=[rect(pivot=(0.5, 1), pos=(0, 38), size=(20, 82)), image(yellow, raycast=False)]),
+        obj("HeadL", rot=(0, 0, -42), comps=[rect(pivot=(0.5, 1), pos=(0, 46), size=(20, 58)),
+                                             image(yellow, raycast=False)]),
+        obj("HeadR", rot=(0, 0, 42), comps=[rect(pivot=(0.5, 1), pos=(0, 46), size=(20, 58)),
+                                            image(yellow, raycast=False)])])
+    distance = obj("Distance", comps=[rect((0, 0.5), (0, 0.5), (0, 0.5), (166, -14), (200, 70)),
+                                      text("", 56, "#ffffff", True, "Left")], children=[
+        label("Caption", "DISTANCE", 24, "#9fb3c8", True, rect((0, 1), (1, 1), (0, 0), (0, 2), (0, 34)), "Left")])
+    fields = {"routes": [ref(f"Levels/Level{n}/Route") for n in range(1, 6)], "viewer": ref("VehicleCameraRig/Pivot/Eye"),
+              "pointer": ref(f"{here}/Pointer"), "distance": ref(f"{here}/Distance", "Text")}
+    comps = [rect((0, 1), (0, 1), (0, 1), (28, -196), (380, 150)), panel_image("#1b2532cc", False)]
+    if have("RouteArrow"):
+        comps.append(comp("RouteArrow", fields))
+    return obj("Navigation", comps=comps, children=[pointer, distance])
+
+
+def speedometer():
+    """A round dial above the pedals, clear of the bus in the chase view: a needle sweeping 0 to
+    100 km/h and the speed in figures."""
+    here = f"{CONTROLS}/Speedometer"
+    sweep, full = 240, 100
+    ticks = []
+    for k in range(6):
+        a = sweep / 2 - sweep * k / 5  # counter-clockwise from straight up
+        upright = (-74 * math.sin(math.radians(a)), 74 * math.cos(math.radians(a)))
+        ticks += [obj(f"Tick{k}", rot=(0, 0, a), comps=[rect(size=(0, 0))], children=[
+                      obj("Mark", comps=[rect(pos=(0, 104), size=(8, 26)), image("#9fb3c8", raycast=False)])]),
+                  label(f"Figure{k}", str(full * k // 5), 22, "#9fb3c8", True, rect(pos=upright, size=(60, 30)))]
+    needle = obj("Needle", comps=[rect(pivot=(0.5, 0.12), size=(10, 112)), image("#e8553e", raycast=False)])
+    comps = [rect((1, 0), (1, 0), (0.5, 0), (-255, 410), (260, 260)), image("#1b2532cc", "Circle", raycast=False)]
+    if have("Speedometer"):
+        comps.append(comp("Speedometer", {"readout": ref(f"{here}/Readout", "Text"), "needle": ref(f"{here}/Needle"),
+                                          "fullScaleKmh": full, "sweepDegrees": sweep}))
+    return obj("Speedometer", comps=comps, children=ticks + [
+        needle, obj("Hub", comps=[rect(size=(34, 34)), image("#e8eef5", "Circle", raycast=False)]),
+        label("Readout", "0", 46, "#ffffff", True, rect(pos=(0, -58), size=(140, 52))),
+        label("Unit", "km/h", 22, "#9fb3c8", True, rect(pos=(0, -92), size=(100, 28)))])
 
 
 def hud():
@@ -79,7 +127,7 @@ def hud():
         round_button("LightsOffButton", -424, "DARK", gm_call("BusHeadLightOFF"), "#22303ecc", caption_size=26),
         round_button("ControlButton", -556, "MODE", gm_call("ChangeControl"), caption_size=28),
     ]
-    return obj("Hud", comps=[fill_rect()], children=[info] + buttons)
+    return obj("Hud", comps=[fill_rect()], children=[info, route_arrow()] + buttons)
 
 
 def control_btns():
@@ -90,22 +138,26 @@ def control_btns():
     wheel = obj("SteeringWheel", comps=[rect((0, 0), (0, 0), (0.5, 0.5), (250, 240), (360, 360)),
                                         image("#1d242dd9", "Circle"), comp("Button", {"interactable": True})],
                 children=[obj("Inner", comps=[rect(size=(250, 250)), image("#3c4654", "Circle", raycast=False)])] + spokes)
+    arrows = f"{CONTROLS}/ArrowControls"
     left = button("LeftArrow", rect((0, 0), (0, 0), (0, 0), (50, 60), (210, 210)), "#1d242dd9", "<",
                   on_press=gm_call("ArrowButtonPress") + wheel_calls("StartRotateLeft"),
                   on_release=gm_call("ArrowButtonRelease") + wheel_calls("StopRotation"), caption_size=110,
-                  texture="Circle")
+                  texture="Circle", springy_at=f"{arrows}/LeftArrow")
     rightb = button("RightArrow", rect((0, 0), (0, 0), (0, 0), (290, 60), (210, 210)), "#1d242dd9", ">",
                     on_press=gm_call("ArrowButtonPress") + wheel_calls("StartRotateRight"),
                     on_release=gm_call("ArrowButtonRelease") + wheel_calls("StopRotation"), caption_size=110,
-                    texture="Circle")
+                    texture="Circle", springy_at=f"{arrows}/RightArrow")
+    pedals = f"{CONTROLS}/Pedals"
     brake = button("Brake", rect((1, 0), (1, 0), (1, 0), (-270, 50), (190, 250)), "#b8413acc", "BRAKE",
-                   caption_size=34)
+                   caption_size=34, springy_at=f"{pedals}/Brake")
     gas = button("Gas", rect((1, 0), (1, 0), (1, 0), (-50, 50), (200, 330)), "#2f9e5bcc", "GAS",
-                 on_press=gm_call("GasPress"), on_release=gm_call("GasRelease"), caption_size=40)
+                 on_press=gm_call("GasPress"), on_release=gm_call("GasRelease"), caption_size=40,
+                 springy_at=f"{pedals}/Gas")
     return obj("ControlBtns", comps=[fill_rect()], children=[
         obj("SteeringWheelControls", comps=[fill_rect()], children=[wheel]),
         obj("ArrowControls", active=False, comps=[fill_rect()], children=[left, rightb]),
         obj("Pedals", comps=[fill_rect()], children=[brake, gas]),
+        speedometer(),
     ])
 
 
@@ -202,9 +254,11 @@ def messages_panel():
 
 def canvas_root():
     door = button("DoorButton", rect((1, 0), (1, 0), (1, 0), (-50, 60), (440, 190)), "#f0b429", "OPEN DOOR",
-                  gm_call("DoorOpen"), caption_size=52, active=False, caption_color="#22303e")
+                  gm_call("DoorOpen"), caption_size=52, active=False, caption_color="#22303e",
+                  springy_at=f"{C}/DoorButton")
     engine = button("EngineButton", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 40), (300, 100)), "#2f9e5bd9",
-                    "ENGINE ON", each_bus("VehicleController", "StartEngine"), caption_size=38)
+                    "ENGINE ON", each_bus("VehicleController", "StartEngine"), caption_size=38,
+                    springy_at=f"{CONTROLS}/EngineButton")
     # The driving HUD appears with the engine button once the objective is dismissed.
     controls = control_btns()
     controls["children"].append(engine)  # hidden with the controls while the bus stands at a stop
@@ -215,7 +269,10 @@ def canvas_root():
 
 
 def audio(name, clip, volume=1.0, loop=False, awake=False):
-    return obj(name, comps=[comp("AudioSource", {"clip": clip, "volume": volume, "loop": loop, "playOnAwake": awake})])
+    fields = {"clip": clip, "volume": volume, "loop": loop, "playOnAwake": awake}
+    if clip.startswith("music"):
+        fields["group"] = "Music"
+    return obj(name, comps=[comp("AudioSource", fields)])
 
 
 def game_manager():
@@ -275,9 +332,10 @@ def cutscenes():
         obj("IntroCanvas", comps=[comp("Canvas", {"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5,
                                                   "sortOrder": 15})], children=[
             obj("LetterTop", comps=[rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 110)), image("#000000", raycast=False)]),
-            obj("LetterBottom", comps=[rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 110)), image("#000000", raycast=False)]),
+            obj("LetterBottom", comps=[rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 150)), image("#000000", raycast=False)]),
             label("Title", "", 72, "#ffd84d", True, rect((0, 1), (1, 1), (0.5, 1), (0, -130), (-200, 100))),
-            label("Subtitle", "", 42, "#ffffff", False, rect((0, 0), (1, 0), (0.5, 0), (0, 130), (-700, 120)),
+            # on the black bar, so it reads over any view
+            label("Subtitle", "", 42, "#ffffff", False, rect((0, 0), (1, 0), (0.5, 0), (0, 15), (-500, 120)),
                   wrap=True),
             obj("Fader", comps=[fill_rect(), image([0, 0, 0, 0], raycast=False)]),
         ])])

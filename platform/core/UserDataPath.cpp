@@ -1,4 +1,4 @@
-#include "platform/sdk/UserDataPath.h"
+#include "platform/core/UserDataPath.h"
 
 #include <cstdlib>
 #include <filesystem>

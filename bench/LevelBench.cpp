@@ -1,0 +1,98 @@
+// Each level played whole, headless, as its end-to-end script plays it: the real game (every class,
+// the level scene, physics, silent audio, the simulated ads) from the scene load through the
+// autopilot's drive, both stops and the passengers, to the complete panel, at the fixed frame
+// length of 1/60 s. Goal: at least 150 simulated seconds per wall second on one core, the
+// "speedup" counter. Reproduce pinned to one core:
+//   taskset -c 0 build/bench/busgame_bench --benchmark_filter=WholeLevel
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "platform/core/Time.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kComplete = "wait-until active Canvas/LevelCompletePanel";
+
+struct PlayThrough {
+    fs::path script;
+    std::vector<std::string> args; ///< the script's own flags, from its "# args:" line
+};
+
+// The level's end-to-end script up to the complete panel; what follows it leaves the level.
+PlayThrough Prepare(int level) {
+    const fs::path source = fs::path(BUSGAME_ASSET_DIR).parent_path() / "tests" / "e2e" /
+                            ("level" + std::to_string(level) + ".txt");
+    std::ifstream in(source);
+    PlayThrough play;
+    play.script = fs::temp_directory_path() / ("busgame-level-bench-" + std::to_string(::getpid()) + "-" +
+                                               std::to_string(level) + ".txt");
+    std::ofstream out(play.script);
+    std::string line;
+    if (std::getline(in, line) && line.starts_with("# args:")) {
+        std::istringstream words(line.substr(7));
+        for (std::string word; words >> word;)
+            play.args.push_back(word);
+    }
+    bool complete = false;
+    while (!complete && std::getline(in, line)) {
+        out << line << "\n";
+        complete = line.starts_with(kComplete);
+    }
+    out << "quit\n";
+    if (!complete)
+        play.script.clear();
+    return play;
+}
+
+std::optional<bg::LaunchOptions> Options(const PlayThrough& play) {
+    std::vector<std::string> words = {"busgame",  "--headless",  "--prefs", ":memory:", "--analytics",
+                                      ":memory:", "--log-level", "warning", "--script", play.script.string()};
+    words.insert(words.end(), play.args.begin(), play.args.end());
+    std::vector<const char*> argv;
+    for (const std::string& w : words)
+        argv.push_back(w.c_str());
+    int exitCode = 0;
+    return bg::CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), exitCode);
+}
+
+void BM_Level(benchmark::State& state) {
+    const PlayThrough play = Prepare(static_cast<int>(state.range(0)));
+    const std::optional<bg::LaunchOptions> options = play.script.empty() ? std::nullopt : Options(play);
+    if (!options) {
+        state.SkipWithError("no end-to-end script that reaches the complete panel");
+        return;
+    }
+    double simulated = 0;
+    for (auto _ : state) {
+        if (bg::GameApp(*options).Run() != 0) {
+            state.SkipWithError("the level was not completed");
+            break;
+        }
+        // Headless frames are of fixed length: the unscaled clock is the time a player would spend.
+        simulated += bg::Time::RealtimeSinceStart();
+    }
+    fs::remove(play.script);
+    state.counters["simulated_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+    state.counters["speedup"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_Level)
+    ->Name("WholeLevel")
+    ->DenseRange(1, 5)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

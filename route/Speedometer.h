@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Text.h"
+
+/// The HUD's speed of the bus being driven: whole km/h as text and a needle sweeping a dial.
+class Speedometer : public bg::Behaviour {
+public:
+    bg::Ref<bg::Text> readout;
+    bg::Ref<bg::SceneObject> needle; ///< points straight up at half of full scale
+    float fullScaleKmh = 100;
+    float sweepDegrees = 240; ///< needle travel from standstill to full scale, clockwise
+
+    /// The needle's Z rotation for `kmh`: half the sweep counter-clockwise at a standstill, half
+    /// clockwise at full scale and beyond.
+    float NeedleAngle(float kmh) const;
+
+    static void Describe(bg::ClassBuilder<Speedometer>& c) {
+        c.Field("readout", &Speedometer::readout)
+            .Field("needle", &Speedometer::needle)
+            .Field("fullScaleKmh", &Speedometer::fullScaleKmh)
+            .Field("sweepDegrees", &Speedometer::sweepDegrees);
+    }
+
+protected:
+    // After the frame's physics, like everything else the HUD shows.
+    void OnLateFrame() override;
+};

@@ -86,9 +86,10 @@ void Animator::OnCreated() {
 }
 
 void Animator::OnFrame() {
-    const std::string playing = m_current.clip ? std::string(m_current.clip->name) : std::string();
+    const std::string_view playing =
+        m_current.clip ? std::string_view(m_current.clip->name) : std::string_view();
     if (m_currentState != playing) { // the field was set from outside
-        const std::string wanted = std::exchange(m_currentState, playing);
+        const std::string wanted = std::exchange(m_currentState, std::string(playing));
         Play(wanted);
     }
     if (!m_current.clip)
@@ -137,14 +138,20 @@ Animator::Part& Animator::PartNamed(const std::string& name) {
 }
 
 void Animator::Show(const Pose& pose) {
-    for (const auto& entry : pose.Parts())
-        PartNamed(entry.first);
+    // A clip names its parts in the same order every frame, so the part at the same index is
+    // nearly always the one; names are searched only when it is not.
+    const auto& entries = pose.Parts();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (i >= m_parts.size() || m_parts[i].name != entries[i].first)
+            PartNamed(entries[i].first);
     static const PartOffset kRest;
-    for (Part& p : m_parts) {
+    for (std::size_t i = 0; i < m_parts.size(); ++i) {
+        Part& p = m_parts[i];
         SceneObject* object = p.object.Get();
         if (!object)
             continue;
-        const PartOffset* found = pose.Find(p.name);
+        const PartOffset* found =
+            i < entries.size() && entries[i].first == p.name ? &entries[i].second : pose.Find(p.name);
         const PartOffset& o = found ? *found : kRest;
         Transform& t = object->GetTransform();
         t.SetLocalPosition(o.pivot + o.tilt * (p.position + o.move - o.pivot));

@@ -14,7 +14,7 @@ BLOCK_HALF = 44.0             # (100 - 12) / 2
 SLAB_TOP = 0.16
 
 PEDESTRIANS = "Environment/Pedestrians"  # the one pedestrian manager, shared by the five levels
-MAX_PEDESTRIANS = 30
+MAX_PEDESTRIANS = 24
 # (template, prefab, shirt, skin, pants): walkers of both paces and a few runners
 PEDESTRIAN_LOOKS = [("Walker1", "Pedestrian_Walk", "Shirt2", "Skin1", "Pants1"),
                     ("Walker2", "Pedestrian_Walk", "Shirt1", "Skin3", "Pants2"),

@@ -257,8 +257,10 @@ def canvas_root():
                   gm_call("DoorOpen"), caption_size=52, active=False, caption_color="#22303e",
                   springy_at=f"{C}/DoorButton")
     engine = button("EngineButton", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 40), (300, 100)), "#2f9e5bd9",
-                    "ENGINE ON", each_bus("VehicleController", "StartEngine"), caption_size=38,
+                    "ENGINE ON", each_bus("VehicleController", "StartEngine") +
+                    [binding(f"{CONTROLS}/EngineButton", "PanelSwitch", "Hide")], caption_size=38,
                     springy_at=f"{CONTROLS}/EngineButton")
+    engine["components"].append(comp("PanelSwitch"))  # the engine runs on till the last stop
     # The driving HUD appears with the engine button once the objective is dismissed.
     controls = control_btns()
     controls["children"].append(engine)  # hidden with the controls while the bus stands at a stop
@@ -307,7 +309,10 @@ def bus_instance(n, prefab):
                 "leftButton": ref(f"{cb}/ArrowControls/LeftArrow"),
                 "rightButton": ref(f"{cb}/ArrowControls/RightArrow"),
                 "gasPedal": ref(f"{cb}/Pedals/Gas"), "brakePedal": ref(f"{cb}/Pedals/Brake")},
-            "Autopilot": {"route": ref("Levels/Level1/AutopilotRoute")}}}}
+            "Autopilot": {"route": ref("Levels/Level1/AutopilotRoute")}},
+        # a prefab cannot name the scene's pedestrian manager; the instance does
+        "children": {"PedestrianSpawnerZone": {"components": {"PedestrianSpawner": {
+            "pediSystemManager": ref("Environment/Pedestrians")}}}}}}
 
 
 def camera_rig():

@@ -4,9 +4,9 @@ import math
 from common import *
 from city import HALF, KERB_R, PEDESTRIANS, ROADS, SLAB_TOP, BLOCK_HALF, ticker
 
-PIVOT = 1.2 - SLAB_TOP  # a pedestrian's origin above the pavement: level with the bus's centre of mass,
-#                         so that turning to face the bus never tilts it
-WALK_Y = SLAB_TOP + PIVOT
+WALK_Y = 1.2  # waypoints, and so the origins of the pedestrians spawned there, are level with the bus's
+#              centre of mass, so that turning to face the bus never tilts a pedestrian; the
+#              templates' figures stand 1.04 below their origin, on the pavement
 KERB_LINE = 1.6  # the walking line's distance from the kerb: near enough to greet the bus in the
 #                  lane beside it. Every block is walked round anticlockwise, against the traffic
 #                  beside it, so that the bus meets the people on its side face to face, and each
@@ -31,7 +31,7 @@ def level_street_life(n, root, path, events, have):
     keep = keep_spots(events)
     loops = walking_loops(path, keep)
     walks = [chain(f"Walk{k}", pts, f"{here}/Walks") for k, pts in enumerate(loops)]
-    kids = [obj("Walks", children=walks), followers(n, path, f"{here}/Followers")]
+    kids = [obj("Walks", children=walks), followers(path, f"{here}/Followers")]
     kids += ford(path, events)
     return [obj("StreetLife", children=kids)]
 
@@ -117,12 +117,10 @@ def block_loop(path, keep, i, j, inset):
             if near_spot(keep, x, z):
                 x, z = x - normal[0] * DETOUR, z - normal[1] * DETOUR
             pts.append((x, z))
-        # the corner ahead, about its centre, from this side's normal to the next side's
+        # the middle of the corner ahead, between this side's normal and the next side's
         ccx, ccz = cx + (normal[0] + along[0]) * s, cz + (normal[1] + along[1]) * s
-        for deg in (45,):
-            t = math.radians(deg)
-            d = (normal[0] * math.cos(t) + along[0] * math.sin(t), normal[1] * math.cos(t) + along[1] * math.sin(t))
-            pts.append((ccx + d[0] * r, ccz + d[1] * r))
+        c = math.cos(math.radians(45))
+        pts.append((ccx + (normal[0] + along[0]) * c * r, ccz + (normal[1] + along[1]) * c * r))
     return pts
 
 
@@ -195,7 +193,7 @@ def chain(name, pts, base):
 
 # ---- path followers ----
 
-def followers(n, path, here):
+def followers(path, here):
     """Two joggers round the park pond, a cyclist on the park paths, and a jogger round a block
     beside the route."""
     paths, figures = [], []
@@ -267,7 +265,7 @@ def ford(path, events):
     if not spot:
         return []
     p, yaw = spot
-    depth = SLAB_TOP - 0.03  # just below the kerbs: the pavements stay dry
+    surface = SLAB_TOP - 0.03  # just below the kerbs: the pavements stay dry
     signs = []
     for k, s in enumerate((-1, 1)):
         # before each end, on the right of who drives in there, facing them
@@ -279,16 +277,16 @@ def ford(path, events):
             mobj("Mark", "Box", (0.12, 0.45, 0.06), "Pants3", (0, 2.5, 0)),
             ticker("Ticker", (0, 1.7, 0), 0, (1.1, 0.3, 0.06), 0.04)]))
     return [obj("Ford", p, (0, yaw, 0), children=[
-        mobj("Water", "Plane", (2 * HALF, 0, FORD_LENGTH), "ShelterRoof", (0, depth, 0)),
-        mobj("Foam", "Box", (2 * HALF, 0.02, 0.5), "Crossing", (0, depth, FORD_LENGTH / 2)),
-        mobj("FoamBack", "Box", (2 * HALF, 0.02, 0.5), "Crossing", (0, depth, -FORD_LENGTH / 2)),
+        mobj("Water", "Plane", (2 * HALF, 0, FORD_LENGTH), "ShelterRoof", (0, surface, 0)),
+        mobj("Foam", "Box", (2 * HALF, 0.02, 0.5), "Crossing", (0, surface, FORD_LENGTH / 2)),
+        mobj("FoamBack", "Box", (2 * HALF, 0.02, 0.5), "Crossing", (0, surface, -FORD_LENGTH / 2)),
         obj("WaterVolume", tag="Water", comps=[box_collider((2 * HALF, 1.2, FORD_LENGTH), (0, 0.6, 0), True)]),
     ] + signs)]
 
 
 def ford_spot(path, events):
-    """The place on the route, past its first 40 m, farthest from every route event (gates, stops,
-    pumps) and junction, if that is at least FORD_CLEAR: (centre on the road, heading)."""
+    """The place on the route farthest from its start, its events (gates, stops, pumps) and every
+    junction, if that is at least FORD_CLEAR away: (centre on the road, heading)."""
     marks = [p for _, p, _ in events] + [(x, z) for x in ROADS for z in ROADS] + [path[0]]
     best, clear = None, FORD_CLEAR
     for a, b in route_segments(path):

@@ -169,6 +169,51 @@ TEST_F(TriggerTest, EventsOfOneStepArriveInColliderOrder) {
                                            "B:enter:Sweeper@21", "Sweeper:enter:B@21"));
 }
 
+TEST_F(TriggerTest, TriggerBoxesAndBallsMeetExactlyWhenTheyOverlap) {
+    // A carried 1 m trigger box and a static trigger box or 1 m ball, each case 50 m from the last.
+    // The turned cubes are stacked so that only their crossing edges can meet, at a height of
+    // sqrt(2); the balls sit off a corner of the box, which their bounding boxes overlap anyway.
+    struct Case {
+        Vector3 offset;
+        Vector3 turnA, turnB;
+        bool meet;
+        bool ball = false;
+    };
+    const std::vector<Case> cases = {
+        {{0.9f, 0, 0}, {}, {}, true},
+        {{1.1f, 0, 0}, {}, {}, false},
+        {{1.15f, 0, 0}, {}, {0, 45, 0}, true}, // reaches 0.5 + 0.707
+        {{1.25f, 0, 0}, {}, {0, 45, 0}, false},
+        {{0, 1.38f, 0}, {0, 0, 45}, {45, 0, 0}, true},
+        {{0, 1.45f, 0}, {0, 0, 45}, {45, 0, 0}, false},
+        {{0.8f, 0.8f, 0}, {}, {}, true, true},  // 0.42 from the edge
+        {{0.9f, 0.9f, 0}, {}, {}, false, true}, // 0.57 from the edge
+    };
+    std::vector<std::string> expected;
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        const std::string n = std::to_string(k);
+        SceneObject& a = At("A" + n, Vector3(50.0f * k, 0, 0));
+        a.GetTransform().SetLocalEulerAngles(c.turnA);
+        Box(a, Vector3(1), true);
+        a.AddComponent<EventLog>();
+        Body(a, 1, true);
+        SceneObject& b = At("B" + n, Vector3(50.0f * k, 0, 0) + c.offset);
+        b.GetTransform().SetLocalEulerAngles(c.turnB);
+        if (c.ball) {
+            auto& ball = b.AddComponent<SphereCollider>();
+            ball.radius = 0.5f;
+            ball.isTrigger = true;
+        } else {
+            Box(b, Vector3(1), true);
+        }
+        if (c.meet)
+            expected.push_back("A" + n + ":enter:B" + n + "@1");
+    }
+    RunSteps(1);
+    EXPECT_THAT(TakeJournal(), UnorderedElementsAreArray(expected));
+}
+
 TEST_F(TriggerTest, ColliderLeavingWhileInsideReportsItsExit) {
     struct Case {
         const char* what;

@@ -54,6 +54,8 @@ PhysicsWorld::PhysicsWorld() {
     // Standing objects get their bounds updated by hand when they move, so sleeping ones cost nothing.
     m_world.setForceUpdateAllAabbs(false);
     m_world.getPairCache()->setOverlapFilterCallback(&m_filter);
+    // Bounds of moving things stretch ahead of them, so that the tree is rebuilt less often.
+    m_broadphase.m_prediction = 0.5f;
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -43,6 +43,8 @@ def have(name):
 GM = "GameManager"
 C = "Canvas"
 BUS_PATHS = ["Buses/Bus_1", "Buses/Bus_2", "Buses/Bus_3"]
+# The top-left banner is 50 dp tall: up to 150 canvas units on a phone held sideways.
+BANNER_ROOM = 160
 HUD = f"{C}/DrivingHud/Hud"
 CONTROLS = f"{C}/DrivingHud/ControlBtns"
 
@@ -81,7 +83,7 @@ def route_arrow():
         label("Caption", "DISTANCE", 24, "#9fb3c8", True, rect((0, 1), (1, 1), (0, 0), (0, 2), (0, 34)), "Left")])
     fields = {"routes": [ref(f"Levels/Level{n}/Route") for n in range(1, 6)], "viewer": ref("VehicleCameraRig/Pivot/Eye"),
               "pointer": ref(f"{here}/Pointer"), "distance": ref(f"{here}/Distance", "Text")}
-    comps = [rect((0, 1), (0, 1), (0, 1), (28, -196), (380, 150)), panel_image("#1b2532cc", False)]
+    comps = [rect((0, 1), (0, 1), (0, 1), (28, -BANNER_ROOM - 172), (380, 150)), panel_image("#1b2532cc", False)]
     if have("RouteArrow"):
         comps.append(comp("RouteArrow", fields))
     return obj("Navigation", comps=comps, children=[pointer, distance])
@@ -111,7 +113,7 @@ def speedometer():
 
 
 def hud():
-    info = obj("Info", comps=[rect((0, 1), (0, 1), (0, 1), (28, -24), (380, 156)), panel_image("#1b2532cc", False)],
+    info = obj("Info", comps=[rect((0, 1), (0, 1), (0, 1), (28, -BANNER_ROOM), (380, 156)), panel_image("#1b2532cc", False)],
                children=[
                    label("TimeCaption", "TIME LEFT", 24, "#9fb3c8", True, rect((0, 1), (0, 1), (0, 1), (26, -14), (200, 34)),
                          "Left"),

@@ -39,7 +39,10 @@ void VehicleCamera::Describe(ClassBuilder<VehicleCamera>& c) {
 VehicleController* VehicleCamera::Followed() const {
     if (VehicleController* v = target.Get(); v && v->IsLive())
         return v;
-    return FirstLiveVehicle();
+    if (VehicleController* v = m_found.Get(); v && v->IsLive())
+        return v;
+    m_found = FirstLiveVehicle();
+    return m_found.Get();
 }
 
 Camera* VehicleCamera::DrivingCamera() const {

@@ -2,9 +2,9 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/core/NamedEnum.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
-#include "platform/core/NamedEnum.h"
 
 #include <array>
 
@@ -57,6 +57,8 @@ private:
     void ApplyInterior();
     void Follow(float dt, bool snap);
     bool m_snapNext = true;
+    /// The live vehicle found without a `target`, kept so that the scene is searched only when it goes.
+    mutable Ref<VehicleController> m_found;
 };
 
 } // namespace bg

@@ -128,6 +128,12 @@ TEST_F(TriggerTest, EveryPairingTheGameNeedsEntersAndExitsOnceAtTheRightStep) {
              StaticTrigger("Stop", Vector3(0));
          },
          EnterAndExit({{"Zone", "Stop"}, {"Stop", "Zone"}})},
+        {"two bodiless triggers moved by code: no pair",
+         [this] {
+             Moving(StaticTrigger("Walker", Vector3(kKinematicStart, 0, 0)), Vector3(kSpeed, 0, 0));
+             Moving(StaticTrigger("Jogger", Vector3(0)), Vector3(0.01f, 0, 0));
+         },
+         {}},
         {"kinematic pedestrian vs static wall: no pair",
          [this] {
              Moving(Pedestrian(Vector3(kKinematicStart, 0, 0)), Vector3(kSpeed, 0, 0));

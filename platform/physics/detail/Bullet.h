@@ -34,13 +34,17 @@ inline constexpr int kStatic = 1 << 1;
 inline constexpr int kDynamic = 1 << 2;
 inline constexpr int kKinematic = 1 << 3;
 inline constexpr int kStaticTrigger = 1 << 4;
-/// Triggers carried by a body or moved by code.
+/// Triggers carried by a body.
 inline constexpr int kMovingTrigger = 1 << 5;
+/// Bodiless triggers moved by code.
+inline constexpr int kMovedTrigger = 1 << 6;
 inline constexpr int kSolid = kStatic | kDynamic | kKinematic;
-inline constexpr int kTrigger = kStaticTrigger | kMovingTrigger;
+inline constexpr int kTrigger = kStaticTrigger | kMovingTrigger | kMovedTrigger;
 
 /// Who each group pairs with. Triggers never pair with static solids (a trigger touching the ground
 /// costs half a step more), static triggers never with each other, kinematic bodies with triggers.
+/// Two bodiless triggers never meet either, moved or not: crowds of walkers, each with its own
+/// volumes, would otherwise pair with one another all the time.
 inline constexpr int MaskOf(int g) {
     switch (g) {
     case kStatic:
@@ -50,7 +54,9 @@ inline constexpr int MaskOf(int g) {
     case kKinematic:
         return kDynamic | kTrigger;
     case kStaticTrigger:
-        return kDynamic | kKinematic | kMovingTrigger;
+        return kDynamic | kKinematic | kMovingTrigger | kMovedTrigger;
+    case kMovedTrigger:
+        return kDynamic | kKinematic | kStaticTrigger | kMovingTrigger;
     default:
         return kDynamic | kKinematic | kTrigger;
     }

@@ -39,7 +39,7 @@ struct ColliderProxy final : WorldObject {
     btTransform offset = btTransform::getIdentity(); // object pose relative to the scene object
     /// Transform::Version at the last placement (for parts of a body: relative to the body's).
     std::uint64_t placedVersion = 0;
-    /// A bodiless trigger that has moved: it pairs like a carried one from then on.
+    /// A bodiless trigger that has moved: from then on it meets static triggers, as carried ones do.
     bool moving = false;
     /// Woken for the coming step because it moved.
     bool awake = false;

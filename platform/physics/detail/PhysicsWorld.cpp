@@ -211,7 +211,7 @@ void PhysicsWorld::PlaceAlone(ColliderProxy& proxy) {
 void PhysicsWorld::AddAlone(ColliderProxy& proxy) {
     int g = group::kStatic;
     if (proxy.trigger)
-        g = proxy.carrier || proxy.moving ? group::kMovingTrigger : group::kStaticTrigger;
+        g = proxy.carrier ? group::kMovingTrigger : proxy.moving ? group::kMovedTrigger : group::kStaticTrigger;
     m_world.addCollisionObject(proxy.object.get(), g, group::MaskOf(g));
 }
 
@@ -451,7 +451,7 @@ void PhysicsWorld::SyncAlone(ColliderProxy& proxy) {
     proxy.placedVersion = version;
     proxy.object->setWorldTransform(WorldPose(owner) * proxy.offset);
     if (proxy.trigger && !proxy.carrier && !proxy.moving) {
-        // A static trigger moved by code: from now on it meets other triggers as a carried one does.
+        // A static trigger moved by code: from now on it meets static triggers as a carried one does.
         proxy.moving = true;
         m_world.removeCollisionObject(proxy.object.get());
         AddAlone(proxy);

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -96,20 +97,38 @@ void Animator::OnFrame() {
         return;
     const float dt = Time::DeltaTime();
     m_current.time += dt;
+    const bool fading = m_fadeLength > 0;
+    float weight = 1;
+    if (fading) {
+        m_previous.time += dt;
+        m_fadeElapsed += dt;
+        weight = std::min(m_fadeElapsed / m_fadeLength, 1.0f);
+        if (weight >= 1)
+            m_fadeLength = 0;
+    }
+    if (Unseen())
+        return;
     m_currentPose.Clear();
     m_current.clip->sample(m_current.time, m_currentPose);
-    if (m_fadeLength <= 0) {
+    if (!fading) {
         Show(m_currentPose);
         return;
     }
-    m_previous.time += dt;
-    m_fadeElapsed += dt;
     m_previousPose.Clear();
     m_previous.clip->sample(m_previous.time, m_previousPose);
-    const float weight = std::min(m_fadeElapsed / m_fadeLength, 1.0f);
     Show(Pose::Blend(m_previousPose, m_currentPose, weight));
-    if (weight >= 1)
-        m_fadeLength = 0;
+}
+
+bool Animator::Unseen() {
+    if (!cullWhenUnseen)
+        return false;
+    if (!std::exchange(m_renderersFound, true)) {
+        std::vector<MeshRenderer*> found;
+        Owner().GetComponentsInChildren(found, true);
+        m_renderers.assign(found.begin(), found.end());
+    }
+    return std::none_of(m_renderers.begin(), m_renderers.end(),
+                        [](const Ref<MeshRenderer>& r) { return r && r->IsVisible(); });
 }
 
 template <typename Graphic> void Animator::CollectTints(SceneObject& root, std::vector<Tint>& out) {

@@ -11,6 +11,7 @@
 namespace bg {
 
 struct AnimClip;
+class MeshRenderer;
 
 /// An integer parameter of an animator ("MoveState").
 struct AnimParameter {
@@ -49,6 +50,10 @@ public:
     std::string initialState;        ///< played when the animator is created; "" for none
     std::vector<AnimParameter> parameters;
     std::vector<AnimTransition> transitions;
+    /// While no mesh renderer on or under its object is visible (MeshRenderer::IsVisible), the
+    /// animator keeps its states' time but moves no part: for figures whose limbs only show.
+    /// Headless, nothing is visible, so such figures stand at rest in screenshots.
+    bool cullWhenUnseen = false;
 
     /// Switches to `state` at once, from its start. Playing the current state again keeps its
     /// time (and ends a cross-fade into it). A state this animator does not offer logs an
@@ -69,6 +74,7 @@ public:
             .Field("initialState", &Animator::initialState)
             .Field("parameters", &Animator::parameters)
             .Field("transitions", &Animator::transitions)
+            .Field("cullWhenUnseen", &Animator::cullWhenUnseen)
             // Shown to dumps and the console; setting it plays that state on the next frame.
             .Field("currentState", &Animator::m_currentState)
             .Operation("Play", &Animator::Play);
@@ -105,6 +111,7 @@ private:
     Part& PartNamed(const std::string& name);
     template <typename Graphic> static void CollectTints(SceneObject& root, std::vector<Tint>& out);
     void Show(const Pose& pose);
+    bool Unseen();
 
     Track m_current;
     Track m_previous; ///< what the current state fades in from
@@ -112,6 +119,8 @@ private:
     float m_fadeElapsed = 0;
     std::string m_currentState;
     std::vector<Part> m_parts;
+    std::vector<Ref<MeshRenderer>> m_renderers; ///< for cullWhenUnseen, found on its first frame
+    bool m_renderersFound = false;
     Pose m_currentPose;
     Pose m_previousPose;
 };

@@ -1,5 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/Time.h"
 #include "platform/render/Materials.h"
 
 namespace bg {
@@ -14,6 +15,14 @@ Material& MeshRenderer::InstanceMaterial() {
         material = m_instance;
     }
     return *m_instance;
+}
+
+bool MeshRenderer::IsVisible() const {
+    return m_drawnFrame != kNeverDrawn && m_drawnFrame + 1 >= Time::FrameCount();
+}
+
+void MeshRenderer::MarkDrawn() {
+    m_drawnFrame = Time::FrameCount();
 }
 
 std::shared_ptr<Material> MeshRenderer::DrawMaterial() const {

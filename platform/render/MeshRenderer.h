@@ -5,6 +5,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshKind.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace bg {
@@ -32,6 +33,11 @@ public:
     std::shared_ptr<Material> DrawMaterial() const;
     /// The mesh parameters of the fields (renderers with equal ones share a mesh).
     MeshParams Params() const { return {mesh, size, center, bend, segments, variant}; }
+    /// A camera drew it in this frame or the last: never headless, where nothing is drawn, nor
+    /// while it is outside every view.
+    bool IsVisible() const;
+    /// Called by the renderer for each renderer a camera draws.
+    void MarkDrawn();
 
     static void Describe(ClassBuilder<MeshRenderer>& c) {
         c.Field("mesh", &MeshRenderer::mesh)
@@ -45,6 +51,8 @@ public:
 
 private:
     std::shared_ptr<Material> m_instance;
+    static constexpr std::uint64_t kNeverDrawn = ~std::uint64_t{0};
+    std::uint64_t m_drawnFrame = kNeverDrawn; ///< Time::FrameCount() when last drawn
 };
 
 } // namespace bg

@@ -111,6 +111,7 @@ constexpr int kDrawsPerFlush = 32;
 } // namespace
 
 struct Renderer::Item {
+    MeshRenderer* source;
     const GpuAssets::Mesh* mesh;
     const Material* material;
     std::shared_ptr<Material> keep; // holds a material found by name for the frame
@@ -194,10 +195,10 @@ void Renderer::Gather(const std::vector<Scene*>& scenes) {
             if (!o.ActiveInHierarchy())
                 return true;
             for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-                const Component& c = o.ComponentAt(i);
+                Component& c = o.ComponentAt(i);
                 if (!c.IsLive())
                     continue;
-                if (const auto* r = dynamic_cast<const MeshRenderer*>(&c)) {
+                if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
                     std::shared_ptr<Material> material = r->DrawMaterial();
                     if (!material || material->shader == ShaderKind::Sky)
                         continue;
@@ -207,7 +208,7 @@ void Renderer::Gather(const std::vector<Scene*>& scenes) {
                                         glm::length(Vector3(world[2])));
                     const float radius = mesh.boundsRadius * std::max({scale.x, scale.y, scale.z});
                     const Vector3 centre = Vector3(world * Vector4(mesh.boundsCenter, 1));
-                    m_items.push_back({&mesh, material.get(), material, world, centre, radius, 0});
+                    m_items.push_back({r, &mesh, material.get(), material, world, centre, radius, 0});
                 } else if (const auto* cam = dynamic_cast<const Camera*>(&c)) {
                     m_cameras.push_back(cam);
                 } else if (const auto* light = dynamic_cast<const Light*>(&c)) {
@@ -325,6 +326,7 @@ void Renderer::DrawCamera(const Camera& camera, int width, int height, const Fra
             ++m_stats.culled;
             continue;
         }
+        item.source->MarkDrawn();
         (item.material->IsTransparent() ? transparent : opaque).push_back(&item);
     }
     SortFrontToBack(opaque);

@@ -2,6 +2,7 @@
 #include "platform/anim/AnimClasses.h"
 #include "platform/anim/AnimClips.h"
 #include "platform/core/Instantiate.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/support/SceneTest.h"
@@ -163,6 +164,18 @@ TEST_F(AnimatorTest, AdvancesInScaledTime) {
     Time::SetTimeScale(0);
     Step(20);
     EXPECT_NEAR(PitchDegrees(Part("LegL").LocalRotation()), 28, 0.5) << "frozen with the game";
+}
+
+TEST_F(AnimatorTest, CulledFigureMovesOnlyWhileOneOfItsRenderersIsVisible) {
+    MeshRenderer& leg = figure.FindChild("LegL")->AddComponent<MeshRenderer>();
+    Attach(figure, kFigureStates, "Walk").cullWhenUnseen = true;
+    Step(14);
+    EXPECT_EQ(Part("LegL").LocalRotation(), Quaternion(1, 0, 0, 0)) << "never drawn: at rest";
+    leg.MarkDrawn();
+    Step(); // the stride's time kept running while unseen
+    EXPECT_NEAR(PitchDegrees(Part("LegL").LocalRotation()), 28, 0.5);
+    Step(5);
+    EXPECT_NEAR(PitchDegrees(Part("LegL").LocalRotation()), 28, 0.5) << "out of view again: held";
 }
 
 TEST_F(AnimatorTest, DeathFallsBackwardsAboutTheFeet) {

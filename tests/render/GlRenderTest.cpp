@@ -51,13 +51,14 @@ protected:
         cam.backgroundColor = {0, 0, 1, 1};
         return cam;
     }
-    void Cube(const std::string& name, Vector3 position, Color colour) {
+    MeshRenderer& Cube(const std::string& name, Vector3 position, Color colour) {
         SceneObject& o = Create(name);
         o.GetTransform().SetLocalPosition(position);
         MeshRenderer& r = o.AddComponent<MeshRenderer>();
         r.material = std::make_shared<Material>(name);
         r.material->shader = ShaderKind::Unlit;
         r.material->color = colour;
+        return r;
     }
     /// Pixel at (x, y) from the top-left of the last drawn frame.
     Rgb Pixel(int x, int y) {
@@ -106,9 +107,10 @@ TEST_F(GlRenderTest, EveryShaderCompilesAsGlsl330AndGlslEs300) {
 
 TEST_F(GlRenderTest, CubesAppearWhereTheCameraSeesThem) {
     CameraLookingForward();
-    Cube("Ahead", {0, 0, 5}, {1, 0, 0, 1});
+    const MeshRenderer& ahead = Cube("Ahead", {0, 0, 5}, {1, 0, 0, 1});
     Cube("Right", {2.5f, 0, 5}, {0, 1, 0, 1});
-    Cube("Behind", {0, 0, -5}, {1, 1, 1, 1});
+    const MeshRenderer& behind = Cube("Behind", {0, 0, -5}, {1, 1, 1, 1});
+    EXPECT_FALSE(ahead.IsVisible()) << "not drawn yet";
     Draw();
     const Rgb centre = Pixel(kSize / 2, kSize / 2);
     EXPECT_GT(centre.r, 200);
@@ -119,6 +121,8 @@ TEST_F(GlRenderTest, CubesAppearWhereTheCameraSeesThem) {
     EXPECT_GT(corner.b, 200);
     EXPECT_LT(corner.r + corner.g, 60);
     EXPECT_GE(renderer->LastStats().culled, 1) << "the cube behind the camera is culled";
+    EXPECT_TRUE(ahead.IsVisible());
+    EXPECT_FALSE(behind.IsVisible());
 }
 
 TEST_F(GlRenderTest, DisabledRenderersAndCamerasDrawNothing) {

@@ -361,7 +361,7 @@ def build_level(idx, have):
         dest = (dest[0], SLAB_TOP, dest[2])
         dname = f"Dest{k + 1}"
         dests.append(obj(dname, dest, (0, drop_yaw + 90, 0)))
-        comps = [comp("Animator", {"states": ["Idle", "Walk", "Sit"], "initialState": "Idle"})]
+        comps = [comp("Animator", {"states": ["Idle", "Walk", "Sit"], "initialState": "Idle", "cullWhenUnseen": True})]
         sp = "Seating/Sitting_Points"
         if have("PassengerPick"):
             comps.append(comp("PassengerPick", {
@@ -510,7 +510,7 @@ def mid_scene(root, p, yaw):
         kids.append(obj(f"Child{k + 1}", (HALF + 1.5 + 0.7 * (k % 2), SLAB_TOP, cross_z - 1.2 + 0.5 * k),
                         (0, -90, 0), comps=[
             comp("NavAgent", {"speed": 2.0 + 0.1 * k, "angularSpeed": 360}),
-            comp("Animator", {"states": ["Walk", "Idle"], "initialState": "Walk"})],
+            comp("Animator", {"states": ["Walk", "Idle"], "initialState": "Walk", "cullWhenUnseen": True})],
             children=[{"prefab": "Figure", "name": "Body", "overrides": {
                 "transform": {"scale": [0.72, 0.72, 0.72]},
                 "children": {"Hips": {"children": {"Torso": {"components": {"MeshRenderer": {

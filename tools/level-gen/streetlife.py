@@ -252,7 +252,7 @@ def cyclist():
         "children": {"Hips": {"children": {"Torso": {"components": {"MeshRenderer": {"material": "Shirt1"}}}}}}}}
     return obj("Cyclist", comps=[
         comp("MovePathScript", {"rotationSpeed": 6}),
-        comp("Animator", {"states": ["Walk", "Death"], "initialState": "Walk"}),
+        comp("Animator", {"states": ["Walk", "Death"], "initialState": "Walk", "cullWhenUnseen": True}),
         box_collider((0.6, 1.8, 1.7), (0, 0.9, 0), True)], children=[obj("Bike", children=wheels + frame), rider])
 
 

@@ -92,13 +92,19 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
 }
 
 void Transform::TouchPast(std::uint64_t before) {
+    ++s_changes; // the parent changed: remembered sums down this branch are stale
     const std::uint64_t now = Version();
     m_version += now > before ? 1 : before - now + 1;
+    ++s_changes;
 }
 
 std::uint64_t Transform::Version() const {
-    const Transform* parent = ParentOf(*this);
-    return parent ? m_version + parent->Version() : m_version;
+    if (m_versionSumAt != s_changes) {
+        const Transform* parent = ParentOf(*this);
+        m_versionSum = parent ? m_version + parent->Version() : m_version;
+        m_versionSumAt = s_changes;
+    }
+    return m_versionSum;
 }
 
 } // namespace bg

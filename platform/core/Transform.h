@@ -61,7 +61,10 @@ public:
 
 private:
     friend class SceneObject;
-    void Touch() { ++m_version; }
+    void Touch() {
+        ++m_version;
+        ++s_changes;
+    }
     /// After a re-parent: the new chain's sum may be smaller than the old one's, so catch up past
     /// `before` to keep Version growing.
     void TouchPast(std::uint64_t before);
@@ -71,6 +74,11 @@ private:
     Quaternion m_rotation{1, 0, 0, 0};
     Vector3 m_scale{1};
     std::uint64_t m_version = 0;
+    /// Counts changes to any placement or parent, so that Version() can be remembered until the
+    /// next one: static colliders deep in the city are asked every physics step.
+    inline static std::uint64_t s_changes = 0;
+    mutable std::uint64_t m_versionSum = 0;
+    mutable std::uint64_t m_versionSumAt = ~std::uint64_t{0}; ///< s_changes when m_versionSum was made
     mutable Matrix4 m_world{1};
     mutable std::uint64_t m_worldVersion = ~std::uint64_t{0}; ///< Version() m_world was made at
 };

@@ -24,6 +24,10 @@ TEST_F(TransformTest, WorldPlacementFollowsTheParentChain) {
     ExpectNear(seat.GetTransform().InverseTransformPoint({12, 0, 0}), {0, 0, 0});
     seat.GetTransform().SetPosition({10, 0, -4});
     ExpectNear(seat.GetTransform().LocalPosition(), {2, 0, 0});
+    SceneObject& cushion = Create("Cushion", &seat);
+    ExpectNear(cushion.GetTransform().Position(), {10, 0, -4});
+    bus.GetTransform().SetLocalPosition({0, 0, 0}); // read below first, moved two levels up
+    ExpectNear(cushion.GetTransform().Position(), {0, 0, -4});
 }
 
 TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementWhenAsked) {

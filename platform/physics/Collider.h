@@ -21,19 +21,24 @@ class ShapeBuilder;
 class Collider : public Component {
 public:
     bool isTrigger = false;
+    /// A trigger with this false meets only solid colliders, never other triggers: a volume that
+    /// waits for a vehicle among many other volumes saves all those pairs. Read with the shape.
+    bool meetsTriggers = true;
     /// Offset of the shape in the object's space.
     Vector3 center{0};
 
     /// The body this collider belongs to (or that carries this trigger); null when static, outside a
     /// world, or before the first fixed step (or query) since it was enabled.
     RigidBody* AttachedBody() const;
-    /// Re-reads the shape fields, trigger flag, object's scale and owning body (after a move under another
+    /// Re-reads the shape fields, trigger flags, object's scale and owning body (after a move under another
     /// body). They are read at the first fixed step or query after the collider is enabled, so fields set
     /// right after AddComponent need no call.
     void Rebuild();
 
     static void Describe(ClassBuilder<Collider>& c) {
-        c.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+        c.Field("isTrigger", &Collider::isTrigger)
+            .Field("meetsTriggers", &Collider::meetsTriggers)
+            .Field("center", &Collider::center);
     }
 
 protected:

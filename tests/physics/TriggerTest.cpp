@@ -134,6 +134,18 @@ TEST_F(TriggerTest, EveryPairingTheGameNeedsEntersAndExitsOnceAtTheRightStep) {
              Moving(StaticTrigger("Jogger", Vector3(0)), Vector3(0.01f, 0, 0));
          },
          {}},
+        {"dynamic bus vs a trigger that meets no triggers",
+         [this] {
+             DynamicBus();
+             StaticTrigger("Gate", Vector3(0)).GetComponent<BoxCollider>()->meetsTriggers = false;
+         },
+         EnterAndExit({{"Bus", "Gate"}, {"Gate", "Bus"}})},
+        {"carried zone vs a trigger that meets no triggers: no pair",
+         [this] {
+             Zone(DynamicBus());
+             StaticTrigger("Stop", Vector3(0, 5, 0)).GetComponent<BoxCollider>()->meetsTriggers = false;
+         },
+         {}},
         {"kinematic pedestrian vs static wall: no pair",
          [this] {
              Moving(Pedestrian(Vector3(kKinematicStart, 0, 0)), Vector3(kSpeed, 0, 0));

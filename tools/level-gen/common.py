@@ -54,10 +54,12 @@ def mobj(name, kind, size, material, pos=None, rot=None, **kw):
     return obj(name, pos, rot, comps=[mesh(kind, size, material, **kw)])
 
 
-def box_collider(size, center, trigger=False):
+def box_collider(size, center, trigger=False, meets_triggers=True):
     f = {"size": r3(size), "center": r3(center)}
     if trigger:
         f["isTrigger"] = True
+    if not meets_triggers:
+        f["meetsTriggers"] = False
     return comp("BoxCollider", f)
 
 

@@ -212,7 +212,10 @@ void PhysicsWorld::AddAlone(ColliderProxy& proxy) {
     int g = group::kStatic;
     if (proxy.trigger)
         g = proxy.carrier ? group::kMovingTrigger : proxy.moving ? group::kMovedTrigger : group::kStaticTrigger;
-    m_world.addCollisionObject(proxy.object.get(), g, group::MaskOf(g));
+    int mask = group::MaskOf(g);
+    if (proxy.trigger && !proxy.collider->meetsTriggers)
+        mask &= ~group::kTrigger;
+    m_world.addCollisionObject(proxy.object.get(), g, mask);
 }
 
 void PhysicsWorld::Wake(ColliderProxy& proxy) {

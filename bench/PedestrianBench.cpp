@@ -2,8 +2,9 @@
 // waypoint chains with both their trigger volumes, and the bus driving up and down between the
 // pavements with the spawner zone it carries, so that pedestrians keep stopping to greet it. Goal:
 // the game logic (every behaviour and animator) plus the physics event diff under 0.5 ms a frame;
-// Bullet's own step and the placement sync are reported beside it. The second run switches the
-// figures' animators off, leaving the game's own classes and the diff.
+// Bullet's own step and the placement sync are reported beside it. The first run poses every
+// figure as if all were on screen; the second switches the figures' animators off, leaving the
+// game's own classes and the diff.
 #include "characters/CharacterClasses.h"
 #include "characters/PedestrianSpawner.h"
 #include "characters/PedestrianSystemManager.h"
@@ -154,7 +155,10 @@ void BM_PedestrianStreetFrame(benchmark::State& state) {
     for (const char* name :
          {"Templates/Pedestrian_Walk", "Templates/Pedestrian_Walk2", "Templates/Pedestrian_Run"}) {
         SceneObject* figure = engine.ActiveScene().Find(name);
-        figure->GetComponent<Animator>()->SetEnabled(state.range(0) != 0);
+        auto* animator = figure->GetComponent<Animator>();
+        animator->SetEnabled(state.range(0) != 0);
+        animator->cullWhenUnseen = false; // headless, nothing is seen: pose them all
+
         manager.pedestrians.push_back(figure);
     }
     BuildStreets(engine, manager);

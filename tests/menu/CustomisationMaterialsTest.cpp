@@ -92,6 +92,29 @@ std::string LevelBusPrefab(int k) {
     return "";
 }
 
+// The prefab the showroom shows as bus k (Showroom/Turntablek/Busk).
+std::string ShowroomBusPrefab(int k) {
+    const std::string n = std::to_string(k);
+    const Json menu = Read(fs::path(BUSGAME_ASSET_DIR) / "scenes" / "MM.json");
+    for (const Json& root : menu["objects"])
+        if (root.value("name", "") == "Showroom")
+            for (const Json& table : root["children"])
+                if (table.value("name", "") == "Turntable" + n)
+                    for (const Json& bus : table["children"])
+                        if (bus.value("name", "") == "Bus" + n)
+                            return bus.value("prefab", "");
+    return "";
+}
+
+// "material on path" for each use in `file`, the path without the file's root object.
+std::set<std::string> Paint(const std::vector<Use>& uses, const std::string& file) {
+    std::set<std::string> out;
+    for (const Use& use : uses)
+        if (use.file == file)
+            out.insert(use.material + " on " + use.path.substr(use.path.find('/') + 1));
+    return out;
+}
+
 std::set<std::string> PathsDrawnWith(const std::vector<Use>& uses, const std::string& file,
                                      const std::string& material) {
     std::set<std::string> out;
@@ -141,11 +164,6 @@ TEST(CustomisationMaterialsTest, TheShowroomAndTheLevelShowEachBusInItsOwnPaint)
         const std::string n = std::to_string(k);
         SCOPED_TRACE("bus " + n);
         const std::string body = fields.at("Bus" + n + "Mat").get<std::string>();
-        const std::string showroom = "Showroom/Turntable" + n;
-        EXPECT_THAT(PathsDrawnWith(uses, "MM.json", body),
-                    testing::Contains(showroom + "/Bus" + n + "/Body"));
-        EXPECT_THAT(PathsDrawnWith(uses, "MM.json", flag), testing::Contains(showroom + "/Flag"));
-
         const std::string prefab = LevelBusPrefab(k);
         ASSERT_FALSE(prefab.empty());
         const std::string file = prefab + ".json";
@@ -153,6 +171,13 @@ TEST(CustomisationMaterialsTest, TheShowroomAndTheLevelShowEachBusInItsOwnPaint)
         EXPECT_THAT(PathsDrawnWith(uses, file, flag), testing::ElementsAre(prefab + "/Flag"));
         EXPECT_EQ(PathsDrawnWith(uses, file, seats).empty(), k != 3)
             << "only bus 3 has seats in its own trim";
+
+        const std::string showroom = ShowroomBusPrefab(k);
+        ASSERT_FALSE(showroom.empty());
+        EXPECT_THAT(PathsDrawnWith(uses, showroom + ".json", body), testing::Contains(showroom + "/Body"));
+        for (const std::string& part : Paint(uses, showroom + ".json"))
+            EXPECT_TRUE(Paint(uses, file).contains(part)) << "the showroom's bus shows " << part
+                                                          << ", the level's does not";
     }
 }
 

@@ -77,29 +77,45 @@ def spawner_zone():
     return {"prefab": "PedestrianSpawnerZone", "overrides": {"transform": {"position": [0, ROAD_Y, 0]}}}
 
 
-def bus_prefab(name, paint, height, extras, have):
+WHEELS = (("WheelFL", -1.075, 3.5), ("WheelFR", 1.075, 3.5), ("WheelRL", -1.075, -2.8), ("WheelRR", 1.075, -2.8))
+
+
+def hull(paint, height):
+    """The body, its shadow and the doors: what every bus shows of its paint."""
     sy = height / 3.1
     door_bottom = ROAD_Y + 0.4 * sy
     door_h = 2.27 * sy
+    return [
+        mobj("Body", "Bus", (2.55, height, 12), paint, (0, ROAD_Y, 0)),
+        mobj("Shadow", "BlobShadow", (3.8, 1, 13.2), "Shadow", (0, ROAD_Y + 0.02, 0)),
+        obj("FrontDoor", comps=[comp("Animator", {"states": ["DoorOpen", "DoorClose"]})], children=[
+            obj("Door", (DOOR_X, door_bottom, DOOR_Z + 0.6), comps=[
+                mesh("BusDoor", (0.06, door_h, 1.2), paint, center=(0, 0, -0.6))])]),
+        mobj("MiddleDoor", "BusDoor", (0.06, door_h, 1.3), paint, (DOOR_X, door_bottom, -0.6)),
+    ]
+
+
+def look_prefab(name, paint, height, extras):
+    """How the bus looks and nothing more, for the showroom: drawn by the same code as the bus the
+    level drives, so the two always match."""
+    sy = height / 3.1
+    wheels = [obj(nm, (x, ROAD_Y + 0.5, z), comps=[mesh("Wheel", (0.32, 1, 1), "Fixed")]) for nm, x, z in WHEELS]
+    return {"object": obj(name, children=hull(paint, height) + wheels + extras(sy) + roof_flag(sy))}
+
+
+def bus_prefab(name, paint, height, extras, have):
+    sy = height / 3.1
     body_bottom, body_top = ROAD_Y + 0.35 * sy, ROAD_Y + 3.0 * sy
     wheels = []
-    for nm, x, z in (("WheelFL", -1.075, 3.5), ("WheelFR", 1.075, 3.5), ("WheelRL", -1.075, -2.8),
-                     ("WheelRR", 1.075, -2.8)):
+    for nm, x, z in WHEELS:
         wheels += road_wheel(nm, (x, ROAD_Y + 0.5, z))
     head = [obj(nm, (x, ROAD_Y + 0.75, 6.1), (6, 0, 0), active=False, comps=[
         comp("Light", {"type": "Spot", "color": "#fff1d6", "intensity": 1.8, "range": 34, "spotAngle": 55})])
         for nm, x in (("HeadlightL", -0.9), ("HeadlightR", 0.9))]
     cam_at = (4.9, 2.5, 13.0)
     look_at = (1.2, FLOOR_Y, 3.0)
-    children = [
-        mobj("Body", "Bus", (2.55, height, 12), paint, (0, ROAD_Y, 0)),
-        mobj("Shadow", "BlobShadow", (3.8, 1, 13.2), "Shadow", (0, ROAD_Y + 0.02, 0)),
-    ] + wheels + [spawner_zone()] + [
-        obj("FrontDoor", comps=[comp("Animator", {"states": ["DoorOpen", "DoorClose"]})], children=[
-            obj("Door", (DOOR_X, door_bottom, DOOR_Z + 0.6), comps=[
-                mesh("BusDoor", (0.06, door_h, 1.2), paint, center=(0, 0, -0.6))])]),
-        mobj("MiddleDoor", "BusDoor", (0.06, door_h, 1.3), paint, (DOOR_X, door_bottom, -0.6)),
-    ] + head + [
+    body, shadow, front_door, middle_door = hull(paint, height)
+    children = [body, shadow] + wheels + [spawner_zone(), front_door, middle_door] + head + [
         dashboard(have("SteeringController")),
         figure("Driver", (-0.62, FLOOR_Y + 0.05, 3.95), "Shirt2", "Skin2", "Pants3", states=["Sit"], initial="Sit"),
         obj("PassengerCam", cam_at, look_rotation(cam_at, look_at), active=False, comps=[
@@ -184,9 +200,13 @@ def electric_extras(sy):
             ] + seats("Bus3Seats")
 
 
+BUSES = (("BusCity", "Bus1Body", 3.1, city_extras), ("BusCoach", "Bus2Body", 3.5, coach_extras),
+         ("BusElectric", "Bus3Body", 3.0, electric_extras))
+
+
 def prefabs(have):
-    return {
-        "BusCity": bus_prefab("BusCity", "Bus1Body", 3.1, city_extras, have),
-        "BusCoach": bus_prefab("BusCoach", "Bus2Body", 3.5, coach_extras, have),
-        "BusElectric": bus_prefab("BusElectric", "Bus3Body", 3.0, electric_extras, have),
-    }
+    out = {}
+    for name, paint, height, extras in BUSES:
+        out[name] = bus_prefab(name, paint, height, extras, have)
+        out[name + "Look"] = look_prefab(name + "Look", paint, height, extras)
+    return out

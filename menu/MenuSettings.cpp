@@ -3,6 +3,8 @@
 #include "ads/AdsConsentController.h"
 #include "ads/AdsController.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <fmt/format.h>
@@ -13,6 +15,9 @@
 namespace {
 
 constexpr int kQualityLevels = 3;
+// The share of the screen's resolution the 3D view is drawn at, by quality: low-end phones
+// spend most of a frame filling pixels.
+constexpr float kSceneScale[kQualityLevels] = {0.5f, 0.75f, 1};
 
 void Write(const char* key, float value) {
     bg::PreferenceStore::Current().SetString(key, fmt::format("{}", value));
@@ -49,7 +54,11 @@ void MenuSettings::OnFirstActive() {
     Place(*musicSlider, Read(kMusicVolumeKey, kDefaultVolume));
     Place(*soundSlider, Read(kSoundVolumeKey, kDefaultVolume));
     Place(*sensitivitySlider, Read(kSteeringSensitivityKey, kDefaultSensitivity));
-    ShowQuality(static_cast<int>(Read(kGraphicsQualityKey, kDefaultQuality)));
+    int quality = static_cast<int>(Read(kGraphicsQualityKey, kDefaultQuality));
+    if (quality < 0 || quality >= kQualityLevels)
+        quality = kDefaultQuality;
+    ShowQuality(quality);
+    ApplyQuality(quality);
     ApplyVolumes();
 }
 
@@ -72,6 +81,7 @@ void MenuSettings::SetQuality(int quality) {
         return;
     Write(kGraphicsQualityKey, static_cast<float>(quality));
     ShowQuality(quality);
+    ApplyQuality(quality);
 }
 
 void MenuSettings::PrivacyOptions() {
@@ -81,6 +91,12 @@ void MenuSettings::PrivacyOptions() {
 void MenuSettings::ShowQuality(int quality) {
     for (std::size_t i = 0; i < qualityMarks.size(); ++i)
         qualityMarks[i]->SetActive(static_cast<int>(i) == quality);
+}
+
+void MenuSettings::ApplyQuality(int quality) {
+    if (bg::Engine* engine = bg::Engine::Current())
+        if (auto* render = engine->FindSystem<bg::RenderSystem>())
+            render->SetSceneScale(kSceneScale[quality]);
 }
 
 void MenuSettings::ApplyVolumes() {

@@ -37,7 +37,8 @@ public:
     void SoundVolumeChanged();
     /// Stores the steering slider's value; the level's buses steer by it.
     void SensitivityChanged();
-    /// Stores quality 0 (low), 1 (medium) or 2 (high); other values do nothing.
+    /// Stores and applies quality 0 (low), 1 (medium) or 2 (high): the 3D view is drawn at half,
+    /// three quarters or all of the screen's resolution. Other values do nothing.
     void SetQuality(int quality);
     /// Opens the consent service's privacy options form.
     void PrivacyOptions();
@@ -49,5 +50,6 @@ protected:
 
 private:
     void ShowQuality(int quality);
+    void ApplyQuality(int quality);
     void ApplyVolumes();
 };

@@ -77,6 +77,7 @@ namespace bg {
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                               \
     X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                       \
     X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                                                     \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                                             \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                                       \
     X(PFNGLFINISHPROC, Finish)                                                                               \
     X(PFNGLFLUSHPROC, Flush)
@@ -453,6 +454,14 @@ void GlDevice::DeleteTarget(Target& t) {
 
 void GlDevice::BindFramebuffer(unsigned framebuffer) {
     m_gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+void GlDevice::Blit(const Target& from, unsigned framebuffer, int width, int height) {
+    Api& gl = *m_gl;
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    gl.BlitFramebuffer(0, 0, from.width, from.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
 void GlDevice::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) {

@@ -113,8 +113,15 @@ RenderSystem::Gpu* RenderSystem::EnsureGpu() {
         m_error = "render: " + error;
         return nullptr;
     }
+    gpu->renderer->SetSceneScale(m_sceneScale);
     m_gpu = std::move(gpu);
     return m_gpu.get();
+}
+
+void RenderSystem::SetSceneScale(float scale) {
+    m_sceneScale = scale;
+    if (m_gpu)
+        m_gpu->renderer->SetSceneScale(scale);
 }
 
 void RenderSystem::SetEventHandler(std::function<void(const WindowEvent&)> handler) {

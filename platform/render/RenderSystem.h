@@ -71,6 +71,10 @@ public:
     /// Headless: draw every frame into an offscreen target (benchmarks); false with LastError()
     /// when no offscreen context can be made.
     bool SetOffscreenDrawing(bool enabled);
+    /// The share of the frame's resolution the scene is drawn at (see Renderer::SetSceneScale),
+    /// for drawing now and later.
+    void SetSceneScale(float scale);
+    float SceneScale() const { return m_sceneScale; }
     /// Blocks until the GPU finished the frame (timing).
     void WaitForGpu();
     /// "renderer | version" of the GL in use, or "" before any drawing.
@@ -95,6 +99,7 @@ private:
     std::unique_ptr<SdkOverlay> m_overlay;
     int m_headlessWidth = 1280;
     int m_headlessHeight = 720;
+    float m_sceneScale = 1;
     bool m_offscreenDrawing = false;
     bool m_quitRequested = false;
     bool m_gpuFailed = false;

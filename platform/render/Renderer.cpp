@@ -148,6 +148,18 @@ Renderer::~Renderer() {
     for (unsigned b : m_streamBuffers)
         m_device.DeleteBuffer(b);
     m_device.DeleteGeometry(m_particleQuad);
+    m_device.DeleteTarget(m_sceneTarget);
+}
+
+void Renderer::SetSceneScale(float scale) {
+    m_sceneScale = std::clamp(scale, 0.25f, 1.0f);
+}
+
+bool Renderer::SceneTarget(int width, int height) {
+    if (m_sceneTarget.framebuffer && m_sceneTarget.width == width && m_sceneTarget.height == height)
+        return true;
+    m_device.DeleteTarget(m_sceneTarget);
+    return m_device.CreateTarget(width, height, m_sceneTarget);
 }
 
 bool Renderer::Build(Program& program, ShaderProgram which, const std::vector<const char*>& names,
@@ -245,13 +257,18 @@ void Renderer::DrawFrame(const std::vector<Scene*>& scenes, int width, int heigh
             break;
         }
 
-    m_device.BindFramebuffer(framebuffer);
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * m_sceneScale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * m_sceneScale)));
+    const bool scaled = (sceneWidth < width || sceneHeight < height) && SceneTarget(sceneWidth, sceneHeight);
+    m_device.BindFramebuffer(scaled ? m_sceneTarget.framebuffer : framebuffer);
     if (m_cameras.empty()) {
         m_device.Viewport(0, 0, width, height);
         m_device.Clear(&kNoCameraColour, true);
     }
     for (const Camera* camera : m_cameras)
-        DrawCamera(*camera, width, height, lights);
+        DrawCamera(*camera, scaled ? sceneWidth : width, scaled ? sceneHeight : height, lights);
+    if (scaled)
+        m_device.Blit(m_sceneTarget, framebuffer, width, height);
     m_ui->Draw(UiLayout::Build(scenes), width, height);
     m_stats.drawCalls += m_ui->LastDrawCalls();
 }

@@ -37,6 +37,10 @@ public:
     bool Init(std::string& error);
     /// Draws into `framebuffer` (0: the window) of `width` x `height` pixels.
     void DrawFrame(const std::vector<Scene*>& scenes, int width, int height, unsigned framebuffer = 0);
+    /// The cameras draw at this fraction (0.25 to 1) of the frame's width and height, stretched
+    /// to fill it; the UI stays at full size. Fewer pixels for slower devices.
+    void SetSceneScale(float scale);
+    float SceneScale() const { return m_sceneScale; }
     /// Draws `panels` over the picture of the last DrawFrame, into the same framebuffer; adds to
     /// its draw calls.
     void DrawPanels(const std::vector<UiPanel>& panels, int width, int height);
@@ -66,7 +70,13 @@ private:
     bool Build(Program& program, ShaderProgram which, const std::vector<const char*>& names,
                std::string& error);
 
+    /// The target the cameras draw into when the scene scale is below 1; false when the driver
+    /// refuses one (the cameras then draw at full size).
+    bool SceneTarget(int width, int height);
+
     GlDevice& m_device;
+    float m_sceneScale = 1;
+    GlDevice::Target m_sceneTarget;
     std::unique_ptr<GpuAssets> m_assets;
     std::unique_ptr<UiPainter> m_ui;
     /// Lit programs by variant: bit 0 textured, bit 1 spot lights.

@@ -1,5 +1,6 @@
 #include "menu/MenuSettings.h"
 #include "menu/PanelSwitch.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/sdk/ConsentService.h"
 #include "platform/ui/Slider.h"
 #include "tests/menu/MenuTest.h"
@@ -33,6 +34,8 @@ protected:
     }
 
     float Volume(AudioGroup group) const { return audio.GroupVolume(group); }
+
+    RenderSystem& render = engine.AddSystem(RenderSystem::CreateHeadless(engine));
 };
 
 TEST_F(MenuSettingsTest, AFreshInstallStartsAtFullVolumeNormalSteeringAndHighQualityAndStoresNothing) {
@@ -44,6 +47,7 @@ TEST_F(MenuSettingsTest, AFreshInstallStartsAtFullVolumeNormalSteeringAndHighQua
     EXPECT_THAT(QualityShown(settings), ::testing::ElementsAre(false, false, true));
     EXPECT_EQ(Volume(AudioGroup::Music), 1);
     EXPECT_EQ(Volume(AudioGroup::Sound), 1);
+    EXPECT_EQ(render.SceneScale(), 1);
     EXPECT_EQ(Prefs().GetString(MenuSettings::kMusicVolumeKey), "");
 }
 
@@ -62,8 +66,13 @@ TEST_F(MenuSettingsTest, ChangesAreStoredAndComeBackOnTheNextVisit) {
     EXPECT_EQ(Volume(AudioGroup::Music), 0.25f);
     EXPECT_EQ(Volume(AudioGroup::Sound), 0.5f);
     EXPECT_THAT(QualityShown(settings), ::testing::ElementsAre(true, false, false));
+    EXPECT_EQ(render.SceneScale(), 0.5f) << "low quality draws the 3D view at half resolution";
+    settings.SetQuality(1);
+    EXPECT_EQ(render.SceneScale(), 0.75f);
+    settings.SetQuality(0);
 
     NewVisit();
+    render.SetSceneScale(1); // as a fresh launch has it
     for (AudioGroup group : {AudioGroup::Music, AudioGroup::Sound})
         audio.SetGroupVolume(group, 1); // as a fresh launch has it
     MenuSettings& again = BuildSettings();
@@ -74,16 +83,20 @@ TEST_F(MenuSettingsTest, ChangesAreStoredAndComeBackOnTheNextVisit) {
     EXPECT_THAT(QualityShown(again), ::testing::ElementsAre(true, false, false));
     EXPECT_EQ(Volume(AudioGroup::Music), 0.25f) << "the stored volumes apply before the panel is opened";
     EXPECT_EQ(Volume(AudioGroup::Sound), 0.5f);
+    EXPECT_EQ(render.SceneScale(), 0.5f);
     EXPECT_EQ(MenuSettings::Read(MenuSettings::kSteeringSensitivityKey, 1), 1.5f);
 }
 
 TEST_F(MenuSettingsTest, AStoredValueThatIsNotANumberFallsBackToTheDefault) {
     Prefs().SetString(MenuSettings::kMusicVolumeKey, "loud");
     Prefs().SetString(MenuSettings::kSoundVolumeKey, "0.3x");
+    Prefs().SetString(MenuSettings::kGraphicsQualityKey, "7");
     MenuSettings& settings = BuildSettings();
     StartMenu();
     EXPECT_EQ(settings.musicSlider->value, 1);
     EXPECT_EQ(settings.soundSlider->value, 1);
+    EXPECT_THAT(QualityShown(settings), ::testing::ElementsAre(false, false, true));
+    EXPECT_EQ(render.SceneScale(), 1);
 }
 
 TEST_F(MenuSettingsTest, ThePrivacyButtonOpensTheConsentServicesOptionsForm) {

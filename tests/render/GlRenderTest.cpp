@@ -155,6 +155,24 @@ TEST_F(GlRenderTest, UiDrawsOverTheSceneInItsRect) {
     EXPECT_GT(Pixel(kSize / 2, kSize / 2).r, 200) << "the scene still shows outside the image";
 }
 
+TEST_F(GlRenderTest, AScaledDownSceneFillsTheFrameUnderSharpUi) {
+    CameraLookingForward();
+    Cube("Ahead", {0, 0, 3}, {1, 0, 0, 1});
+    SceneObject& canvas = Create("Canvas");
+    canvas.AddComponent<Canvas>().referenceResolution = {kSize, kSize};
+    SceneObject& badge = Create("Badge", &canvas);
+    UiRect& rect = badge.AddComponent<UiRect>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 1};
+    rect.sizeDelta = {17, 17}; // ends inside a scene pixel, 4 frame pixels wide
+    badge.AddComponent<Image>().color = {1, 1, 0, 1};
+    renderer->SetSceneScale(0.25f);
+    Draw();
+    EXPECT_GT(Pixel(kSize / 2, kSize / 2).r, 200) << "the cube, stretched from a 16 x 16 picture";
+    EXPECT_GT(Pixel(kSize - 2, kSize - 2).b, 200) << "the backdrop reaches the far corner";
+    EXPECT_GT(Pixel(16, 4).g, 200) << "the image's last column";
+    EXPECT_LT(Pixel(17, 4).g, 60) << "the UI is drawn at full size, edge sharp";
+}
+
 TEST_F(GlRenderTest, HeadlessScreenshotWritesThePictureAsPng) {
     CameraLookingForward();
     Cube("Ahead", {0, 0, 5}, {1, 0, 0, 1});

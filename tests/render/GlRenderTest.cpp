@@ -60,6 +60,16 @@ protected:
         r.material->color = colour;
         return r;
     }
+    /// A yellow UI square of `size` pixels in the top-left corner.
+    void YellowBadge(float size) {
+        SceneObject& canvas = Create("Canvas");
+        canvas.AddComponent<Canvas>().referenceResolution = {kSize, kSize};
+        SceneObject& badge = Create("Badge", &canvas);
+        UiRect& rect = badge.AddComponent<UiRect>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 1};
+        rect.sizeDelta = {size, size};
+        badge.AddComponent<Image>().color = {1, 1, 0, 1};
+    }
     /// Pixel at (x, y) from the top-left of the last drawn frame.
     Rgb Pixel(int x, int y) {
         std::vector<std::uint8_t> px;
@@ -140,13 +150,7 @@ TEST_F(GlRenderTest, DisabledRenderersAndCamerasDrawNothing) {
 TEST_F(GlRenderTest, UiDrawsOverTheSceneInItsRect) {
     CameraLookingForward();
     Cube("Ahead", {0, 0, 3}, {1, 0, 0, 1});
-    SceneObject& canvas = Create("Canvas");
-    canvas.AddComponent<Canvas>().referenceResolution = {kSize, kSize};
-    SceneObject& badge = Create("Badge", &canvas);
-    UiRect& rect = badge.AddComponent<UiRect>();
-    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 1}; // top-left corner
-    rect.sizeDelta = {16, 16};
-    badge.AddComponent<Image>().color = {1, 1, 0, 1};
+    YellowBadge(16);
     Draw();
     const Rgb inBadge = Pixel(4, 4);
     EXPECT_GT(inBadge.r, 200);
@@ -158,13 +162,7 @@ TEST_F(GlRenderTest, UiDrawsOverTheSceneInItsRect) {
 TEST_F(GlRenderTest, AScaledDownSceneFillsTheFrameUnderSharpUi) {
     CameraLookingForward();
     Cube("Ahead", {0, 0, 3}, {1, 0, 0, 1});
-    SceneObject& canvas = Create("Canvas");
-    canvas.AddComponent<Canvas>().referenceResolution = {kSize, kSize};
-    SceneObject& badge = Create("Badge", &canvas);
-    UiRect& rect = badge.AddComponent<UiRect>();
-    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 1};
-    rect.sizeDelta = {17, 17}; // ends inside a scene pixel, 4 frame pixels wide
-    badge.AddComponent<Image>().color = {1, 1, 0, 1};
+    YellowBadge(17); // ends inside a scene pixel, 4 frame pixels wide
     renderer->SetSceneScale(0.25f);
     Draw();
     EXPECT_GT(Pixel(kSize / 2, kSize / 2).r, 200) << "the cube, stretched from a 16 x 16 picture";

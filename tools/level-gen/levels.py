@@ -387,8 +387,11 @@ def build_level(idx, have):
 
     # the intro flight: look at the bus, each stop and the destination from behind and a little aside
     intro, intro_points = intro_timeline(n, L, start, start_yaw, events, pick_pose, drop_pose)
+    intro_start = obj("IntroStart", viewpoint(start, start_yaw), (0, start_yaw, 0), comps=[
+        comp("IntroCameraStart", {"camera": ref("CutScenes/IntroContent/IntroCamera")})])
 
-    kids = [route, passengers, obj("Destinations", children=dests), ap_route, corner_marks, intro_points, intro]
+    kids = [route, passengers, obj("Destinations", children=dests), ap_route, corner_marks, intro_points,
+            intro_start, intro]
     if have("TrafficCar"):
         kids.append(traffic(n, path, [(lane_point(p, y, 0), y) for k, p, y in events if k == "mid"]))
     mid = next((e for e in events if e[0] == "mid"), None)
@@ -406,7 +409,7 @@ def build_level(idx, have):
     return level, marker, info
 
 
-INTRO_ORIGIN = (0.0, INTRO_HEIGHT, 0.0)  # where the shared intro camera waits in the scene
+INTRO_ORIGIN = (0.0, INTRO_HEIGHT, 0.0)  # where the shared intro camera waits until a level places it
 APPROACH = 70.0  # the intro camera flies this far along the road's heading before each shot
 
 
@@ -427,6 +430,7 @@ def intro_timeline(n, L, start, start_yaw, events, pick_pose, drop_pose):
     length = INTRO_LENGTHS[n - 1]
     path = L["path"]
     holds = {"pick": 5.0, "pump": 2.0, "drop": 4.0}
+    # the level's IntroStart puts the camera at the first shot
     shots = [("start", viewpoint(start, start_yaw), 2.0)]
     for i in range(len(path) - 1):
         a, b = path[i], path[i + 1]
@@ -449,7 +453,7 @@ def intro_timeline(n, L, start, start_yaw, events, pick_pose, drop_pose):
             d = sub((drop_pose[0], INTRO_HEIGHT, drop_pose[2]), last)
             yaw = yaw_of(d)
             seq = seq + [("drop", viewpoint(drop_pose, yaw), holds["drop"])]
-        legs, prev = [], INTRO_ORIGIN
+        legs, prev = [], shots[0][1]
         for _, p, _h in seq:
             legs.append(length_of(prev, p) / INTRO_SPEED)
             prev = p

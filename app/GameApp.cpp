@@ -125,10 +125,11 @@ std::optional<int> GameApp::Start() {
 }
 
 // The UI takes pointers first; what it leaves, and every other event, reaches the game's input.
+// The UI layer comes after the window's system, so that its shortcut keys see the frame's keys.
 std::optional<int> GameApp::AddRenderer() {
-    m_engine->AddSystem(std::make_unique<UiLayer>(*m_engine));
     if (m_options.headless) {
         m_engine->AddSystem(RenderSystem::CreateHeadless(*m_engine));
+        m_engine->AddSystem(std::make_unique<UiLayer>(*m_engine));
         return std::nullopt;
     }
     std::string error;
@@ -149,6 +150,7 @@ std::optional<int> GameApp::AddRenderer() {
     });
     m_input->OpenDevices();
     m_engine->AddSystem(std::move(render));
+    m_engine->AddSystem(std::make_unique<UiLayer>(*m_engine));
     return std::nullopt;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/core/NamedEnum.h"
+
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -35,6 +38,14 @@ enum class Key {
     PadLeftShoulder,
     PadRightShoulder,
     Count
+};
+
+/// Written by name in scene data ("shortcuts": ["E", "PadX"]).
+template <> struct FieldCodec<Key> : NamedEnum<FieldCodec<Key>, Key> {
+    static constexpr std::array<const char*, static_cast<std::size_t>(Key::Count)> kValues{
+        "W", "A", "S", "D", "C", "H", "E", "P", "R", "Space", "Up", "Down", "Left", "Right",
+        "Escape", "Enter", "Backspace", "F11", "PadA", "PadB", "PadX", "PadY", "PadStart",
+        "PadBack", "PadLeftShoulder", "PadRightShoulder"};
 };
 
 /// The key's name as the console writes it.

@@ -4,6 +4,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
+#include "platform/input/Key.h"
 #include "platform/ui/ButtonBinding.h"
 #include "platform/ui/Image.h"
 
@@ -23,6 +24,8 @@ public:
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    /// Keys and pad buttons that work it as a finger on its centre would (see UiLayer).
+    std::vector<Key> shortcuts;
 
     /// True when a press or release would fire now.
     bool CanFire() const;
@@ -50,7 +53,8 @@ public:
             .Field("targetGraphic", &Button::targetGraphic)
             .Field("normalColor", &Button::normalColor)
             .Field("pressedColor", &Button::pressedColor)
-            .Field("disabledColor", &Button::disabledColor);
+            .Field("disabledColor", &Button::disabledColor)
+            .Field("shortcuts", &Button::shortcuts);
     }
 
 private:

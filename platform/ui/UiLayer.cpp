@@ -1,6 +1,7 @@
 #include "platform/ui/UiLayer.h"
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -41,6 +42,24 @@ Rect TouchRect(const UiNode& node) {
 
 Vector2 FromTopLeft(Vector2 p) {
     return {p.x, Screen::Size().y - p.y};
+}
+
+// Shortcut keys take pointer ids of their own, below any finger's.
+int ShortcutPointer(Key key) {
+    return -1000 - static_cast<int>(key);
+}
+
+bool AnyKeyDown() {
+    for (std::size_t k = 0; k < static_cast<std::size_t>(Key::Count); ++k)
+        if (Input::GetKeyDown(static_cast<Key>(k)))
+            return true;
+    return false;
+}
+
+// The centre of a node's rect in screen pixels from the top-left.
+Vector2 CentreOf(const UiNode& node) {
+    const glm::vec3 p = node.toScreen * glm::vec3(node.rect.Center(), 1);
+    return FromTopLeft({p.x, p.y});
 }
 
 } // namespace
@@ -164,10 +183,45 @@ void UiLayer::Unfocus() {
 }
 
 void UiLayer::ReleaseAll() {
+    m_shortcutsHeld.clear();
     const std::vector<Held> held = std::exchange(m_held, {});
     for (const Held& h : held)
         if (Button* b = h.button.Get())
             b->ReleaseOutside();
+}
+
+void UiLayer::BeginFrame() {
+    ReleaseShortcuts();
+    if (!Focused() && AnyKeyDown())
+        PressShortcuts();
+}
+
+void UiLayer::ReleaseShortcuts() {
+    for (std::size_t i = m_shortcutsHeld.size(); i-- > 0;) {
+        const ShortcutHeld held = m_shortcutsHeld[i];
+        if (Input::GetKey(held.key))
+            continue;
+        m_shortcutsHeld.erase(m_shortcutsHeld.begin() + static_cast<std::ptrdiff_t>(i));
+        PointerUp(held.at, ShortcutPointer(held.key));
+    }
+}
+
+void UiLayer::PressShortcuts() {
+    const std::vector<UiNode> nodes = UiLayout::Build(m_engine);
+    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) { // top-most first
+        const auto* button = node->object->GetComponent<Button>();
+        if (!button)
+            continue;
+        for (Key key : button->shortcuts) {
+            if (!Input::GetKeyDown(key) || HeldBy(ShortcutPointer(key)))
+                continue;
+            const Vector2 at = CentreOf(*node);
+            if (Find(at).control != button)
+                continue;
+            PointerDown(at, ShortcutPointer(key));
+            m_shortcutsHeld.push_back({key, at});
+        }
+    }
 }
 
 void UiLayer::OnAppState(bool foreground) {

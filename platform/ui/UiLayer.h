@@ -3,6 +3,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/input/Key.h"
 
 #include <string_view>
 #include <vector>
@@ -24,6 +25,11 @@ class Slider;
 /// (not interactable, disabled, inactive) is passed through, and an Image with raycastTarget that
 /// belongs to no control stops the search. Controls smaller than 48 dp take pointers within 48 dp
 /// around their centre.
+///
+/// A button's shortcut keys (Button::shortcuts) act as a finger on its centre: going down they
+/// press it, coming up they release (and so click) it; whatever covers the centre takes the key
+/// instead, as it would a tap. One key works one button at a time (the top-most of those it
+/// reaches), and none while an input field has the typing. Add the layer after the window's system, so that it sees the keys of the frame.
 class UiLayer : public EngineSystem {
 public:
     /// Serves the UI of `engine`'s active and kept scenes; add it to the engine as a system.
@@ -52,6 +58,8 @@ public:
     /// The control that a pointer down at `screenPos` would reach, or null.
     Component* HitTest(Vector2 screenPos) const;
 
+    /// Follows the shortcut keys.
+    void BeginFrame() override;
     /// Going to the background lets go of every held control.
     void OnAppState(bool foreground) override;
 
@@ -65,6 +73,13 @@ private:
         Component* control = nullptr;
         bool blocked = false;
     };
+    /// A shortcut key holding a button down, with the point it pressed.
+    struct ShortcutHeld {
+        Key key;
+        Vector2 at;
+    };
+    void ReleaseShortcuts();
+    void PressShortcuts();
     Hit Find(Vector2 screenPos) const;
     void Drag(Slider& slider, Vector2 screenPos) const;
     void ReleaseAll();
@@ -73,6 +88,7 @@ private:
 
     Engine& m_engine;
     std::vector<Held> m_held;
+    std::vector<ShortcutHeld> m_shortcutsHeld;
     Ref<InputField> m_focus;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/UiLayer.h"
 
+#include "platform/input/Input.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -120,6 +121,50 @@ TEST_F(UiLayerTest, FingersHoldSeveralButtonsAtOnce) {
     EXPECT_FALSE(gas.IsPressed());
 }
 
+TEST_F(UiLayerTest, ShortcutKeysWorkTheButtonAsAFingerOnItsCentreWould) {
+    Input::Reset();
+    Button& engineButton = ButtonAt("Engine", {500, 500}, {200, 200});
+    engineButton.shortcuts = {Key::E, Key::PadX};
+    Bind(engineButton.onClick, "Choose", "engine");
+    const auto frame = [this] {
+        ui.BeginFrame();
+        Input::EndFrame();
+    };
+
+    Input::SetKey(Key::PadX, true);
+    frame();
+    EXPECT_TRUE(engineButton.IsPressed());
+    frame();
+    EXPECT_TRUE(engineButton.IsPressed()) << "held while the key is";
+    Input::SetKey(Key::PadX, false);
+    frame();
+    EXPECT_FALSE(engineButton.IsPressed());
+    EXPECT_EQ(panel->calls, (std::vector<std::string>{"Choose engine"}));
+
+    panel->calls.clear();
+    Input::SetKey(Key::E, true); // a tap: down and up before the frame
+    Input::SetKey(Key::E, false);
+    frame();
+    frame();
+    EXPECT_EQ(panel->calls, (std::vector<std::string>{"Choose engine"}));
+
+    panel->calls.clear();
+    Input::SetKey(Key::W, true);
+    frame();
+    Input::SetKey(Key::W, false);
+    frame();
+    EXPECT_TRUE(panel->calls.empty()) << "only its own keys";
+
+    SceneObject& dialog = Box("DialogBackdrop", {960, 540}, {1920, 1080});
+    dialog.AddComponent<Image>();
+    Input::SetKey(Key::E, true);
+    frame();
+    Input::SetKey(Key::E, false);
+    frame();
+    EXPECT_TRUE(panel->calls.empty()) << "a dialog over the button takes the key";
+    Input::Reset();
+}
+
 TEST_F(UiLayerTest, DraggingASliderSetsItsValueFromThePointer) {
     SceneObject& track = Box("Volume", {960, 540}, {1000, 40});
     Slider& slider = track.AddComponent<Slider>();
@@ -180,6 +225,17 @@ TEST_F(UiLayerTest, FocusedInputFieldTakesTypingUntilEditingEnds) {
     ui.PointerDown(Window({100, 100}), 1);
     EXPECT_EQ(ui.Focused(), nullptr);
     EXPECT_EQ(panel->calls.size(), 2u);
+
+    // Keys typed into a field work no buttons.
+    Button& pause = ButtonAt("Pause", {1700, 100}, {100, 100});
+    pause.shortcuts = {Key::P};
+    ui.PointerDown(Window({960, 540}));
+    ui.PointerUp(Window({960, 540}));
+    Input::Reset();
+    Input::SetKey(Key::P, true);
+    ui.BeginFrame();
+    EXPECT_FALSE(pause.IsPressed());
+    Input::Reset();
 }
 
 TEST_F(UiLayerTest, HigherCanvasTakesThePointerFirst) {

@@ -155,12 +155,16 @@ def label(name, value, size=36, color="#ffffff", bold=True, r=None, align="Cente
 
 
 def button(name, r, color, caption=None, on_click=None, on_press=None, on_release=None, caption_size=40,
-           texture="RoundedPanel", children=None, active=None, caption_color="#ffffff", springy_at=None):
+           texture="RoundedPanel", children=None, active=None, caption_color="#ffffff", springy_at=None,
+           keys=None):
     """A button with its image and caption. Given the button's own scene path as springy_at, its look
     moves to a child "Face" that shrinks while held and springs back (ButtonAnimation), while the
-    button keeps its full rect to answer touches in: a press near the edge still counts as a click."""
+    button keeps its full rect to answer touches in: a press near the edge still counts as a click.
+    keys are the keyboard keys and pad buttons that work it too."""
     on_press, on_release = list(on_press or []), list(on_release or [])
     fields = {"interactable": True}
+    if keys:
+        fields["shortcuts"] = keys
     img = image(color, texture, texture == "RoundedPanel", True)
     kids = list(children or [])
     if caption is not None:

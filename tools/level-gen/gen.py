@@ -46,12 +46,24 @@ BUS_PATHS = ["Buses/Bus_1", "Buses/Bus_2", "Buses/Bus_3"]
 # The top-left banner is 50 dp tall: up to 150 canvas units on a phone held sideways.
 BANNER_ROOM = 160
 HUD = f"{C}/DrivingHud/Hud"
+# Keyboard keys and pad buttons for the on-screen buttons (README, Controls).
+ACTION_KEYS = ["E", "Enter", "PadX"]      # the engine, then the door at each stop
+GO_KEYS = ["Enter", "PadA"]               # go on: the objective, the next level, skipping the intro
+PAUSE_KEYS = ["P", "Escape", "PadStart"]  # pause and resume
 CONTROLS = f"{C}/DrivingHud/ControlBtns"
 
 
-def round_button(name, x, caption, on_click, color="#22303ecc", size=116, y=-24, caption_size=30):
+def round_button(name, x, caption, on_click, color="#22303ecc", size=116, y=-24, caption_size=30, keys=None,
+                 active=None):
     return button(name, rect((1, 1), (1, 1), (1, 1), (x, y), (size, size)), color, caption, on_click,
-                  caption_size=caption_size, springy_at=f"{HUD}/{name}")
+                  caption_size=caption_size, springy_at=f"{HUD}/{name}", keys=keys, active=active)
+
+
+def lights_button(name, caption, op, other, color, active=None):
+    calls = gm_call(op) + [binding(f"{HUD}/{name}", "PanelSwitch", "Hide"), binding(f"{HUD}/{other}", "PanelSwitch", "Show")]
+    b = round_button(name, -292, caption, calls, color, caption_size=26, keys=["H"], active=active)
+    b["components"].append(comp("PanelSwitch"))
+    return b
 
 
 def gm_call(op):
@@ -123,11 +135,12 @@ def hud():
                    label("LevelNo", " 1", 66, "#ffcf4a", True, rect((1, 1), (1, 1), (1, 1), (-24, -44), (120, 80)), "Right"),
                ])
     buttons = [
-        round_button("PauseButton", -28, "II", gm_call("Pause"), caption_size=44),
+        round_button("PauseButton", -28, "II", gm_call("Pause"), caption_size=44, keys=PAUSE_KEYS),
         round_button("ViewButton", -160, "VIEW", [binding("VehicleCameraRig", "VehicleCamera", "ChangeView")]),
-        round_button("LightsOnButton", -292, "LIGHT", gm_call("BusHeadLightOn"), "#7a6a1ecc", caption_size=26),
-        round_button("LightsOffButton", -424, "DARK", gm_call("BusHeadLightOFF"), "#22303ecc", caption_size=26),
-        round_button("ControlButton", -556, "MODE", gm_call("ChangeControl"), caption_size=28),
+        # one switch: each half turns the lights on or off and hands over to the other
+        lights_button("LightsOnButton", "LIGHT", "BusHeadLightOn", "LightsOffButton", "#7a6a1ecc"),
+        lights_button("LightsOffButton", "DARK", "BusHeadLightOFF", "LightsOnButton", "#22303ecc", active=False),
+        round_button("ControlButton", -424, "MODE", gm_call("ChangeControl"), caption_size=28),
     ]
     return obj("Hud", comps=[fill_rect()], children=[info, route_arrow()] + buttons)
 
@@ -176,9 +189,9 @@ def card(name, size, title, title_color, children, appear=True):
             children=[label("Title", title, 56, "#ffffff", True)])] + children)
 
 
-def panel_button(name, x, caption, calls, color):
+def panel_button(name, x, caption, calls, color, keys=None):
     return button(name, rect((0.5, 0), (0.5, 0), (0.5, 0), (x, 40), (300, 104)), color, caption, calls,
-                  caption_size=40)
+                  caption_size=40, keys=keys)
 
 
 def reward_rows(names):
@@ -197,19 +210,19 @@ def panels():
         "Card", (900, 560), "PAUSED", "#3b7dd8", [
             label("Hint", "Take a breather. The clock keeps its time.", 36, "#3a4756", False,
                   rect((0, 1), (1, 1), (0.5, 1), (0, -170), (-80, 120)), wrap=True),
-            panel_button("Resume", -310, "RESUME", gm_call("Resume"), "#2f9e5b"),
-            panel_button("Restart", 0, "RESTART", gm_call("Restart"), "#3b7dd8"),
+            panel_button("Resume", -310, "RESUME", gm_call("Resume"), "#2f9e5b", PAUSE_KEYS),
+            panel_button("Restart", 0, "RESTART", gm_call("Restart"), "#3b7dd8", ["R"]),
             panel_button("Menu", 310, "MENU", gm_call("Menu"), "#5c6b7a")])])
     fail = obj("LevelFailPanel", active=False, comps=[fill_rect()], children=[backdrop(), card(
         "Card", (900, 600), "TIME IS UP!", "#c8443a",
         reward_rows(["LevelRewardF", "TimeRewardF", "TotalRewardF"]) + [
-            panel_button("Restart", -170, "TRY AGAIN", gm_call("Restart"), "#2f9e5b"),
+            panel_button("Restart", -170, "TRY AGAIN", gm_call("Restart"), "#2f9e5b", ["R"] + GO_KEYS),
             panel_button("Menu", 170, "MENU", gm_call("Menu"), "#5c6b7a")])])
     complete = obj("LevelCompletePanel", active=False, comps=[fill_rect()], children=[backdrop(), card(
         "Card", (900, 600), "ROUTE COMPLETE!", "#2f9e5b",
         reward_rows(["LevelReward", "TimeReward", "TotalReward"]) + [
-            panel_button("Next", 310, "NEXT", gm_call("Next"), "#2f9e5b"),
-            panel_button("Restart", 0, "REPLAY", gm_call("Restart"), "#3b7dd8"),
+            panel_button("Next", 310, "NEXT", gm_call("Next"), "#2f9e5b", GO_KEYS),
+            panel_button("Restart", 0, "REPLAY", gm_call("Restart"), "#3b7dd8", ["R"]),
             panel_button("Menu", -310, "MENU", gm_call("Menu"), "#5c6b7a")])])
     content = obj("Content", comps=[fill_rect(), comp("Objective", {
         "ObjectiveText": ref(f"{C}/ObjectivePanel/Card/Content/ObjectiveText"),
@@ -219,7 +232,7 @@ def panels():
                                     text("", 40, "#22303e", False, "Left", "Top", True),
                                     comp("TextTypeWritter", {"m_characterInterval": 0.025})]),
         panel_button("GoButton", 0, "LET'S GO", [binding(f"{C}/ObjectivePanel/Card/Content", "Objective",
-                                                          "DisableObjective")], "#2f9e5b")])
+                                                          "DisableObjective")], "#2f9e5b", GO_KEYS)])
     objective = obj("ObjectivePanel", active=False, comps=[fill_rect()], children=[backdrop(), card(
         "Card", (1200, 560), "YOUR ROUTE", "#e39b1b", [content])])
     return [objective, pause, fail, complete]
@@ -257,11 +270,11 @@ def messages_panel():
 def canvas_root():
     door = button("DoorButton", rect((1, 0), (1, 0), (1, 0), (-50, 60), (440, 190)), "#f0b429", "OPEN DOOR",
                   gm_call("DoorOpen"), caption_size=52, active=False, caption_color="#22303e",
-                  springy_at=f"{C}/DoorButton")
+                  springy_at=f"{C}/DoorButton", keys=ACTION_KEYS)
     engine = button("EngineButton", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 40), (300, 100)), "#2f9e5bd9",
                     "ENGINE ON", each_bus("VehicleController", "StartEngine") +
                     [binding(f"{CONTROLS}/EngineButton", "PanelSwitch", "Hide")], caption_size=38,
-                    springy_at=f"{CONTROLS}/EngineButton")
+                    springy_at=f"{CONTROLS}/EngineButton", keys=ACTION_KEYS)
     engine["components"].append(comp("PanelSwitch"))  # the engine runs on till the last stop
     # The driving HUD appears with the engine button once the objective is dismissed.
     controls = control_btns()
@@ -347,7 +360,8 @@ def cutscenes():
             obj("Fader", comps=[fill_rect(), image([0, 0, 0, 0], raycast=False)]),
         ])])
     skip = button("SkipButton", rect((1, 0), (1, 0), (1, 0), (-50, 40), (300, 100)), "#22303ee0", "SKIP  >>",
-                  [binding("CutScenes", "CutSceneManager", "SkipFunction")], caption_size=40, active=False)
+                  [binding("CutScenes", "CutSceneManager", "SkipFunction")], caption_size=40, active=False,
+                  keys=GO_KEYS)
     skip_canvas = obj("SkipCanvas", comps=[comp("Canvas", {"referenceResolution": [1920, 1080],
                                                            "matchWidthOrHeight": 0.5, "sortOrder": 16})],
                       children=[skip])

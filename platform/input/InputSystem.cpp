@@ -42,8 +42,10 @@ std::optional<Key> FromScancode(SDL_Scancode code) {
     case SDL_SCANCODE_RIGHT:
         return Key::Right;
     case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: // a phone's back button
         return Key::Escape;
     case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
         return Key::Enter;
     case SDL_SCANCODE_BACKSPACE:
         return Key::Backspace;

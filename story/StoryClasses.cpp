@@ -1,7 +1,7 @@
 #include "story/StoryClasses.h"
 
 #include "story/CutSceneManager.h"
-#include "story/IntroCameraStart.h"
+#include "story/IntroCameraGuide.h"
 #include "story/MidSceneTrigger.h"
 #include "story/SubtitleTrack.h"
 #include "story/TextManager.h"
@@ -9,7 +9,7 @@
 void RegisterStoryClasses(bg::Registry& registry) {
     registry.Add<SubtitleTrack>("SubtitleTrack");
     registry.Add<CutSceneManager>("CutSceneManager");
-    registry.Add<IntroCameraStart>("IntroCameraStart");
+    registry.Add<IntroCameraGuide>("IntroCameraGuide");
     registry.Add<MidSceneTrigger>("MidSceneTrigger");
     registry.Add<TextManager>("TextManager");
 }

@@ -35,14 +35,15 @@ void NavAgent::OnFrame() {
     }
     const float dt = Time::DeltaTime();
     const Vector3 direction = flat / glm::length(flat);
-    TurnTowards(direction, dt);
+    TurnTowards(direction);
     const float step = std::min(speed * dt, remaining);
     t.SetPosition(position + direction * step);
     if (step >= remaining)
         m_hasPath = false;
 }
 
-void NavAgent::TurnTowards(const Vector3& direction, float dt) {
+void NavAgent::TurnTowards(const Vector3& direction) {
+    const float dt = Time::DeltaTime();
     const Vector3 forward = GetTransform().Forward();
     const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
     const float wanted = glm::degrees(std::atan2(direction.x, direction.z));

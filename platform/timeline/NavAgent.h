@@ -25,6 +25,9 @@ public:
     bool HasPath() const { return m_hasPath; }
     /// The latest destination set, on its surface.
     const Vector3& Destination() const { return m_destination; }
+    /// Turns about world Y towards `direction` at `angularSpeed`, for this frame's time; the agent
+    /// does so itself while it goes, and this lets it face a way while it stands.
+    void TurnTowards(const Vector3& direction);
 
     static void Describe(ClassBuilder<NavAgent>& c) {
         c.Field("speed", &NavAgent::speed)
@@ -36,8 +39,6 @@ protected:
     void OnFrame() override;
 
 private:
-    void TurnTowards(const Vector3& direction, float dt);
-
     Vector3 m_destination{0};
     bool m_hasPath = false;
 };

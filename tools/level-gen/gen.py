@@ -346,7 +346,7 @@ def cutscenes():
     ic = obj("IntroContent", children=[
         obj("IntroSky", (0, lv.INTRO_HEIGHT, 0), comps=[comp("NavSurface", {"size": [1000, 1000], "height": 6})]),
         obj("IntroCamera", lv.INTRO_ORIGIN, comps=[comp("NavAgent", {"speed": lv.INTRO_SPEED,
-                                                                             "angularSpeed": 90})], children=[
+                                                                             "angularSpeed": 150})], children=[
             obj("Lens", rot=(lv.INTRO_PITCH, 0, 0), comps=[comp("Camera", {"depth": 1, "fieldOfView": 55,
                                                                           "nearClip": 0.5, "farClip": 900})])]),
         obj("IntroCanvas", comps=[comp("Canvas", {"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5,

@@ -387,11 +387,8 @@ def build_level(idx, have):
 
     # the intro flight: look at the bus, each stop and the destination from behind and a little aside
     intro, intro_points = intro_timeline(n, L, start, start_yaw, events, pick_pose, drop_pose)
-    intro_start = obj("IntroStart", viewpoint(start, start_yaw), (0, start_yaw, 0), comps=[
-        comp("IntroCameraStart", {"camera": ref("CutScenes/IntroContent/IntroCamera")})])
 
-    kids = [route, passengers, obj("Destinations", children=dests), ap_route, corner_marks, intro_points,
-            intro_start, intro]
+    kids = [route, passengers, obj("Destinations", children=dests), ap_route, corner_marks, intro_points, intro]
     if have("TrafficCar"):
         kids.append(traffic(n, path, [(lane_point(p, y, 0), y) for k, p, y in events if k == "mid"]))
     mid = next((e for e in events if e[0] == "mid"), None)
@@ -421,28 +418,29 @@ def viewpoint(target, yaw, back=0.0):
 
 
 def hold_total_of(seq):
-    return sum(h for _, _, h in seq)
+    return sum(sh[2] for sh in seq)
 
 
 def intro_timeline(n, L, start, start_yaw, events, pick_pose, drop_pose):
     """The intro camera flies the route a little behind and above it (it looks where it flies) and
-    stops over the stops for a moment."""
+    stops over the stops for a moment, turning to look along the road there. Shots are
+    (name, where the camera waits, seconds it waits, the heading it looks along)."""
     length = INTRO_LENGTHS[n - 1]
     path = L["path"]
     holds = {"pick": 5.0, "pump": 2.0, "drop": 4.0}
-    # the level's IntroStart puts the camera at the first shot
-    shots = [("start", viewpoint(start, start_yaw), 2.0)]
+    # the guide on the shots puts the camera at the first one
+    shots = [("start", viewpoint(start, start_yaw), 2.0, start_yaw)]
     for i in range(len(path) - 1):
         a, b = path[i], path[i + 1]
         yaw = heading(a, b)
         seg = [(kind, p) for kind, p, _ in events if kind in holds and locate(path, p) == i]
         seg.sort(key=lambda e: math.hypot(e[1][0] - a[0], e[1][1] - a[1]))
         for kind, p in seg:
-            shots.append((kind, viewpoint(lane_point(p, yaw, STOP_LANE), yaw), holds[kind]))
+            shots.append((kind, viewpoint(lane_point(p, yaw, STOP_LANE), yaw), holds[kind], yaw))
+        # From each corner it cuts across to the next road: a point behind the corner on the new
+        # heading lies off the road grid, over the fields, where the route turns at the city's edge.
         if i + 1 < len(path) - 1:
-            shots.append((f"corner{i + 1}", viewpoint(lane_point(b, yaw, 0), yaw), 0.0))
-            shots.append((f"turn{i + 1}", viewpoint(lane_point(b, heading(b, path[i + 2]), 0),
-                                                    heading(b, path[i + 2])), 0.0))
+            shots.append((f"corner{i + 1}", viewpoint(lane_point(b, yaw, 0), yaw), 0.0, yaw))
     # follow the route as long as there is time, then fly straight on to the drop-off
     drop_i = next(k for k, sh in enumerate(shots) if sh[0] == "drop")
 
@@ -452,12 +450,12 @@ def intro_timeline(n, L, start, start_yaw, events, pick_pose, drop_pose):
             last = seq[-1][1]
             d = sub((drop_pose[0], INTRO_HEIGHT, drop_pose[2]), last)
             yaw = yaw_of(d)
-            seq = seq + [("drop", viewpoint(drop_pose, yaw), holds["drop"])]
+            seq = seq + [("drop", viewpoint(drop_pose, yaw), holds["drop"], yaw)]
         legs, prev = [], shots[0][1]
-        for _, p, _h in seq:
+        for _, p, _h, _yaw in seq:
             legs.append(length_of(prev, p) / INTRO_SPEED)
             prev = p
-        return seq, legs, sum(legs) + sum(h for _, _, h in seq)
+        return seq, legs, sum(legs) + hold_total_of(seq)
 
     pick_i = next(k for k, sh in enumerate(shots) if sh[0] == "pick")
     best = pick_i
@@ -466,12 +464,12 @@ def intro_timeline(n, L, start, start_yaw, events, pick_pose, drop_pose):
             best = upto
     seq, legs, total = tour(best)
     spare = max(-hold_total_of(seq) * 0.8, length - 2 - total)
-    hold_sum = sum(h for _, _, h in seq)
+    hold_sum = hold_total_of(seq)
     t = 0.0
     clips = []
     points = []
-    for k, ((name, p, hold), leg) in enumerate(zip(seq, legs)):
-        points.append(obj(f"Shot{k}_{name}", r3(p)))
+    for k, ((name, p, hold, yaw), leg) in enumerate(zip(seq, legs)):
+        points.append(obj(f"Shot{k}_{name}", r3(p), (0, round(yaw, 2), 0)))
         # each shot is sent when the camera arrives at the one before (and has held there)
         clips.append({"start": round(t, 2), "duration": 0.5,
                       "data": {"destination": ref(f"Levels/Level{n}/IntroPoints/Shot{k}_{name}")}})
@@ -496,7 +494,8 @@ def intro_timeline(n, L, start, start_yaw, events, pick_pose, drop_pose):
         comp("SubtitleTrack", {"binding": ref(f"{ic}/IntroCanvas/Title", "Text"), "clips": title_clips}),
         comp("ScreenFaderTrack", {"binding": ref(f"{ic}/IntroCanvas/Fader", "Image"), "clips": fades}),
     ])
-    return timeline, obj("IntroPoints", children=points)
+    guide = comp("IntroCameraGuide", {"camera": ref("CutScenes/IntroContent/IntroCamera", "NavAgent")})
+    return timeline, obj("IntroPoints", comps=[guide], children=points)
 
 
 def length_of(a, b):

@@ -28,6 +28,7 @@ float TurnAngle(const Vector3& a, const Vector3& b) {
 
 void Autopilot::Describe(ClassBuilder<Autopilot>& c) {
     c.Field("route", &Autopilot::route)
+        .Field("routes", &Autopilot::routes)
         .Field("slowForTags", &Autopilot::slowForTags)
         .Field("cruiseKmh", &Autopilot::cruiseKmh)
         .Field("cornerKmh", &Autopilot::cornerKmh)
@@ -39,9 +40,18 @@ void Autopilot::Describe(ClassBuilder<Autopilot>& c) {
         .Operation("Restart", &Autopilot::Restart);
 }
 
+const SceneObject* Autopilot::CurrentRoute() const {
+    if (route)
+        return route.Get();
+    for (const Ref<SceneObject>& candidate : routes)
+        if (candidate && candidate->ActiveInHierarchy())
+            return candidate.Get();
+    return nullptr;
+}
+
 void Autopilot::ReadPoints() {
     m_points.clear();
-    if (const SceneObject* r = route.Get())
+    if (const SceneObject* r = CurrentRoute())
         for (std::size_t i = 0; i < r->ChildCount(); ++i)
             m_points.push_back(r->Child(i).GetTransform().Position());
 }
@@ -67,7 +77,7 @@ void Autopilot::Restart() {
 }
 
 bool Autopilot::Finished() const {
-    const SceneObject* r = route.Get();
+    const SceneObject* r = CurrentRoute();
     return !loop && m_next >= static_cast<int>(r ? r->ChildCount() : 0);
 }
 

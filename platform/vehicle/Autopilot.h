@@ -21,6 +21,9 @@ class Autopilot : public Behaviour {
 public:
     /// Its children, in order, are the route's points.
     Ref<SceneObject> route;
+    /// When `route` is empty: the first of these active in the hierarchy (a scene holding one
+    /// route per level, of which only the level played is active).
+    std::vector<Ref<SceneObject>> routes;
     std::vector<std::string> slowForTags;
     float cruiseKmh = 38;
     float cornerKmh = 16;
@@ -52,6 +55,8 @@ private:
     /// active is read each frame, so a route stretch that opens counts at once.
     static constexpr float kSlowScanSeconds = 2;
 
+    /// The route driven now, or null.
+    const SceneObject* CurrentRoute() const;
     void ReadPoints();
     void ScanSlowObjects();
     void Advance(const Vector3& position);

@@ -137,5 +137,19 @@ TEST_F(DrivingTest, AutopilotLetsGoWhileTheBusIsFrozen) {
     EXPECT_FLOAT_EQ(vehicle->Inputs().throttle, 0);
 }
 
+TEST_F(DrivingTest, AutopilotWithoutARouteDrivesTheFirstActiveOfItsRoutes) {
+    Ground();
+    SceneObject& left = Create("LevelA");
+    Create("P0", &Create("Route", &left)).GetTransform().SetLocalPosition({-40, 0, 40});
+    SceneObject& right = Create("LevelB");
+    Create("P0", &Create("Route", &right)).GetTransform().SetLocalPosition({40, 0, 40});
+    left.SetActive(false);
+    SceneObject& bus = Bus(Vector3(0, kHeight, 0));
+    bus.AddComponent<DrivingControls>();
+    bus.AddComponent<Autopilot>().routes = {left.FindChild("Route"), right.FindChild("Route")};
+    Step(30);
+    EXPECT_GT(vehicle->Inputs().steering, 0.5f) << "towards the active level's point, on the right";
+}
+
 } // namespace
 } // namespace bg::test

@@ -324,7 +324,7 @@ def bus_instance(n, prefab):
                 "leftButton": ref(f"{cb}/ArrowControls/LeftArrow"),
                 "rightButton": ref(f"{cb}/ArrowControls/RightArrow"),
                 "gasPedal": ref(f"{cb}/Pedals/Gas"), "brakePedal": ref(f"{cb}/Pedals/Brake")},
-            "Autopilot": {"route": ref("Levels/Level1/AutopilotRoute")}},
+            "Autopilot": {"routes": [ref(f"Levels/Level{n}/AutopilotRoute") for n in range(1, 6)]}},
         # a prefab cannot name the scene's pedestrian manager; the instance does
         "children": {"PedestrianSpawnerZone": {"components": {"PedestrianSpawner": {
             "pediSystemManager": ref("Environment/Pedestrians")}}}}}}

@@ -2,6 +2,7 @@
 
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Image.h"
 #include "route/BusCollision.h"
 
 #include <fmt/format.h>
@@ -87,4 +88,6 @@ void RouteArrow::Show(bool shown) {
         pointer->SetActive(shown);
     if (distance->Owner().ActiveSelf() != shown)
         distance->Owner().SetActive(shown);
+    if (auto* panel = Owner().GetComponent<bg::Image>(); panel && panel->Enabled() != shown)
+        panel->SetEnabled(shown);
 }

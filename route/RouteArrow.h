@@ -12,7 +12,8 @@
 /// The HUD's pointer to the next route target of the bus being driven: the nearest checkpoint,
 /// stop or fuel pump still to be reached in the level being played, with its distance. Each
 /// stretch of a route appears as the stop before it opens, so "nearest still to be reached" is
-/// the next one along the road. Pointer and distance hide while nothing is left to reach.
+/// the next one along the road. Pointer, distance and the panel image on this object hide while
+/// nothing is left to reach.
 class RouteArrow : public bg::Behaviour {
 public:
     std::vector<bg::Ref<bg::SceneObject>> routes; ///< every level's route; the active one counts

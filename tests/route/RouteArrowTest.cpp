@@ -2,6 +2,7 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/ui/Image.h"
 #include "route/BusCollision.h"
 #include "tests/support/SceneTest.h"
 
@@ -111,6 +112,7 @@ protected:
         bus->AddComponent<BusCollision>().Player = bus;
         camera = &Create("Eye");
         SceneObject& hud = Create("Navigation");
+        panel = &hud.AddComponent<Image>();
         arrow = &hud.AddComponent<RouteArrow>();
         arrow->pointer = &Create("Pointer", &hud);
         arrow->distance = &Create("Distance", &hud).AddComponent<Text>();
@@ -124,6 +126,7 @@ protected:
 
     SceneObject* bus = nullptr;
     SceneObject* camera = nullptr;
+    Image* panel = nullptr;
     RouteArrow* arrow = nullptr;
 };
 
@@ -140,7 +143,7 @@ TEST_F(RouteArrowHudTest, ThePointerTurnsToTheTargetOfTheLevelInPlayAndShowsItsD
     EXPECT_NEAR(PointerTurn(), 270, 1e-3f) << "looking south the gate is to the right";
 }
 
-TEST_F(RouteArrowHudTest, PointerAndDistanceHideWhenTheRouteIsDoneOrNoLevelIsInPlay) {
+TEST_F(RouteArrowHudTest, PointerDistanceAndPanelHideWhenTheRouteIsDoneOrNoLevelIsInPlay) {
     Step();
     EXPECT_TRUE(arrow->distance->Owner().ActiveSelf());
     for (SceneObject* target : {gate, capsuleGate})
@@ -149,10 +152,12 @@ TEST_F(RouteArrowHudTest, PointerAndDistanceHideWhenTheRouteIsDoneOrNoLevelIsInP
     Step();
     EXPECT_FALSE(arrow->pointer->ActiveSelf()) << "nothing left: the next stretch never opened";
     EXPECT_FALSE(arrow->distance->Owner().ActiveSelf());
+    EXPECT_FALSE(panel->Enabled()) << "no empty panel left on the HUD";
 
     stretch->SetActive(true);
     Step();
     EXPECT_TRUE(arrow->pointer->ActiveSelf()) << "it comes back with the next stretch";
+    EXPECT_TRUE(panel->Enabled());
     route->SetActive(false);
     Step();
     EXPECT_FALSE(arrow->pointer->ActiveSelf());

@@ -3,7 +3,6 @@
 #include "ads/AdsClasses.h"
 #include "app/PreferenceCommitSystem.h"
 #include "characters/CharacterClasses.h"
-#include "characters/PassengerClasses.h"
 #include "level/LevelClasses.h"
 #include "menu/MenuClasses.h"
 #include "platform/anim/AnimClasses.h"
@@ -86,7 +85,6 @@ std::optional<int> GameApp::Start() {
     RegisterMenuClasses(registry);
     RegisterRouteClasses(registry);
     RegisterCharacterClasses(registry);
-    RegisterPassengerClasses(registry);
     RegisterLevelClasses(registry);
     RegisterStoryClasses(registry);
     if (const std::optional<int> failed = ApplyMenuChoices())

@@ -6,6 +6,8 @@
 #include "characters/CharacterScript.h"
 #include "characters/EditorPath.h"
 #include "characters/MovePathScript.h"
+#include "characters/PassengerDrop.h"
+#include "characters/PassengerPick.h"
 #include "characters/ObjectRotation.h"
 #include "characters/Pedestrian.h"
 #include "characters/PedestrianSpawner.h"
@@ -33,4 +35,6 @@ void RegisterCharacterClasses(bg::Registry& registry) {
     registry.Add<ButtonScale>("ButtonScale");
     registry.Add<TrafficData>("TrafficData");
     registry.Add<TrafficCar>("TrafficCar");
+    registry.Add<PassengerPick>("PassengerPick");
+    registry.Add<PassengerDrop>("PassengerDrop");
 }

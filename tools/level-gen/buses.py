@@ -21,17 +21,17 @@ def figure(name, pos, shirt, skin, pants, rot=None, states=None, initial=None):
     return obj(name, pos, rot, comps=comps, children=[inst])
 
 
-def steering_wheel(has_steering_controller):
+def steering_wheel():
     # The wheel turns about its own Z (the column); the rim's axle (X) is laid along that Z.
     rim = mobj("Rim", "Wheel", (0.05, 0.42, 0.42), "Pants3", rot=(0, 90, 0))
     spokes = [mobj("SpokeH", "Box", (0.38, 0.035, 0.03), "Metal", (0, 0, -0.03)),
               mobj("SpokeV", "Box", (0.035, 0.19, 0.03), "Metal", (0, -0.095, -0.03)),
               mobj("Hub", "Cylinder", (0.12, 0.05, 0.12), "Pants3", rot=(90, 0, 0))]
-    comps = [comp("SteeringController")] if has_steering_controller else None
-    return obj("SteeringWheel", (-0.62, 0.66, 5.3), (24, 0, 0), comps=comps, children=[rim] + spokes)
+    return obj("SteeringWheel", (-0.62, 0.66, 5.3), (24, 0, 0), comps=[comp("SteeringController")],
+               children=[rim] + spokes)
 
 
-def dashboard(has_steering_controller):
+def dashboard():
     """What the driver's view shows of the cab: the dash, the gauges over the wheel, the frame."""
     gauges = [mobj(f"Gauge{k}", "Cylinder", (0.1, 0.02, 0.1), "Glow", (-0.72 + 0.2 * k, 0.55, 5.69), (-70, 0, 0))
               for k in range(2)]
@@ -43,7 +43,7 @@ def dashboard(has_steering_controller):
         mobj("PillarR", "Box", (0.12, 1.3, 0.12), "Pants1", (1.2, 0.95, 5.9), (0, 0, 4)),
         mobj("Mirror", "Box", (0.22, 0.06, 0.03), "Metal", (-0.15, 1.45, 5.75)),
         mobj("TicketMachine", "Box", (0.3, 0.5, 0.3), "Metal", (0.35, 0.25, 5.2)),
-        steering_wheel(has_steering_controller),
+        steering_wheel(),
     ] + gauges)
 
 
@@ -103,7 +103,7 @@ def look_prefab(name, paint, height, extras):
     return {"object": obj(name, children=hull(paint, height) + wheels + extras(sy) + roof_flag(sy))}
 
 
-def bus_prefab(name, paint, height, extras, have):
+def bus_prefab(name, paint, height, extras):
     sy = height / 3.1
     body_bottom, body_top = ROAD_Y + 0.35 * sy, ROAD_Y + 3.0 * sy
     wheels = []
@@ -116,7 +116,7 @@ def bus_prefab(name, paint, height, extras, have):
     look_at = (1.2, FLOOR_Y, 3.0)
     body, shadow, front_door, middle_door = hull(paint, height)
     children = [body, shadow] + wheels + [spawner_zone(), front_door, middle_door] + head + [
-        dashboard(have("SteeringController")),
+        dashboard(),
         figure("Driver", (-0.62, FLOOR_Y + 0.05, 3.95), "Shirt2", "Skin2", "Pants3", states=["Sit"], initial="Sit"),
         obj("PassengerCam", cam_at, look_rotation(cam_at, look_at), active=False, comps=[
             comp("Camera", {"depth": 2, "fieldOfView": 50, "nearClip": 0.3, "farClip": 500})]),
@@ -133,10 +133,8 @@ def bus_prefab(name, paint, height, extras, have):
     ] + extras(sy) + roof_flag(sy)
 
     bc = {"Player": ref("."), "HoodCanvas": ref("Dashboard"), "PassengerCam": ref("PassengerCam"),
-          "Door": ref("FrontDoor")}
-    if have("BusCollision.HitEffect"):
-        bc["HitEffect"] = ref("HitEffect", "ParticleEffect")
-        bc["CheckPointParticles"] = ref("CheckpointFx", "ParticleEffect")
+          "Door": ref("FrontDoor"), "HitEffect": ref("HitEffect", "ParticleEffect"),
+          "CheckPointParticles": ref("CheckpointFx", "ParticleEffect")}
     comps = [
         comp("RigidBody", {"mass": 12000, "drag": 0.05, "angularDrag": 0.05}),
         box_collider((2.5, body_top - body_bottom, 11.9), (0, (body_top + body_bottom) / 2, 0)),
@@ -204,9 +202,9 @@ BUSES = (("BusCity", "Bus1Body", 3.1, city_extras), ("BusCoach", "Bus2Body", 3.5
          ("BusElectric", "Bus3Body", 3.0, electric_extras))
 
 
-def prefabs(have):
+def prefabs():
     out = {}
     for name, paint, height, extras in BUSES:
-        out[name] = bus_prefab(name, paint, height, extras, have)
+        out[name] = bus_prefab(name, paint, height, extras)
         out[name + "Look"] = look_prefab(name + "Look", paint, height, extras)
     return out

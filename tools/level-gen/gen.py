@@ -1,9 +1,7 @@
 """Writes assets/scenes/Level.json and the level prefabs. Run from anywhere: python3 gen.py [repo]."""
-import glob
 import json
 import math
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -13,31 +11,6 @@ import city
 import levels as lv
 
 REPO = sys.argv[1] if len(sys.argv) > 1 else "/work/main"
-FORCE = set(os.environ.get("HAVE", "").split(",")) - {""}
-
-
-def registered():
-    names = set()
-    linked = open(os.path.join(REPO, "app/CMakeLists.txt")).read()
-    for f in glob.glob(os.path.join(REPO, "*/*Classes.cpp")) + glob.glob(os.path.join(REPO, "platform/*/*Classes.cpp")):
-        folder = os.path.basename(os.path.dirname(f))
-        if not f.startswith(os.path.join(REPO, "platform")) and f"bg_{folder}" not in linked:
-            continue
-        names |= set(re.findall(r'Add<\w+>\("(\w+)"\)', open(f).read()))
-    return names
-
-
-REG = registered()
-
-
-def have(name):
-    if name in FORCE:
-        return True
-    if "." in name:
-        cls, field = name.split(".")
-        header = os.path.join(REPO, "route", cls + ".h")
-        return os.path.exists(header) and field in open(header).read()
-    return name in REG
 
 
 GM = "GameManager"
@@ -75,8 +48,7 @@ def each_bus(component, op):
 
 
 def wheel_calls(op):
-    return [binding(b + "/Dashboard/SteeringWheel", "SteeringController", op) for b in BUS_PATHS] \
-        if have("SteeringController") else []
+    return [binding(b + "/Dashboard/SteeringWheel", "SteeringController", op) for b in BUS_PATHS]
 
 
 def route_arrow():
@@ -95,9 +67,8 @@ def route_arrow():
         label("Caption", "DISTANCE", 24, "#9fb3c8", True, rect((0, 1), (1, 1), (0, 0), (0, 2), (0, 34)), "Left")])
     fields = {"routes": [ref(f"Levels/Level{n}/Route") for n in range(1, 6)], "viewer": ref("VehicleCameraRig/Pivot/Eye"),
               "pointer": ref(f"{here}/Pointer"), "distance": ref(f"{here}/Distance", "Text")}
-    comps = [rect((0, 1), (0, 1), (0, 1), (28, -BANNER_ROOM - 172), (380, 150)), panel_image("#1b2532cc", False)]
-    if have("RouteArrow"):
-        comps.append(comp("RouteArrow", fields))
+    comps = [rect((0, 1), (0, 1), (0, 1), (28, -BANNER_ROOM - 172), (380, 150)), panel_image("#1b2532cc", False),
+             comp("RouteArrow", fields)]
     return obj("Navigation", comps=comps, children=[pointer, distance])
 
 
@@ -114,10 +85,9 @@ def speedometer():
                       obj("Mark", comps=[rect(pos=(0, 104), size=(8, 26)), image("#9fb3c8", raycast=False)])]),
                   label(f"Figure{k}", str(full * k // 5), 22, "#9fb3c8", True, rect(pos=upright, size=(60, 30)))]
     needle = obj("Needle", comps=[rect(pivot=(0.5, 0.12), size=(10, 112)), image("#e8553e", raycast=False)])
-    comps = [rect((1, 0), (1, 0), (0.5, 0), (-255, 410), (260, 260)), image("#1b2532cc", "Circle", raycast=False)]
-    if have("Speedometer"):
-        comps.append(comp("Speedometer", {"readout": ref(f"{here}/Readout", "Text"), "needle": ref(f"{here}/Needle"),
-                                          "fullScaleKmh": full, "sweepDegrees": sweep}))
+    comps = [rect((1, 0), (1, 0), (0.5, 0), (-255, 410), (260, 260)), image("#1b2532cc", "Circle", raycast=False),
+             comp("Speedometer", {"readout": ref(f"{here}/Readout", "Text"), "needle": ref(f"{here}/Needle"),
+                                  "fullScaleKmh": full, "sweepDegrees": sweep})]
     return obj("Speedometer", comps=comps, children=ticks + [
         needle, obj("Hub", comps=[rect(size=(34, 34)), image("#e8eef5", "Circle", raycast=False)]),
         label("Readout", "0", 46, "#ffffff", True, rect(pos=(0, -58), size=(140, 52))),
@@ -251,12 +221,10 @@ VOICES = [("DesiredDestinationMsg", "passenger_destination"), ("EveryStopMsg", "
 
 def messages_panel():
     here = f"{C}/MessagesPanel"
-    comps = [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -160), (860, 116))]
-    if have("TextManager"):
-        f = {"Comunication": ref(f"{here}/Bubble/Comunication"), "AllMessages": MESSAGES}
-        for field, clip in VOICES:
-            f[field] = ref(f"{here}/Voices/{field}")
-        comps.append(comp("TextManager", f))
+    f = {"Comunication": ref(f"{here}/Bubble/Comunication"), "AllMessages": MESSAGES}
+    for field, clip in VOICES:
+        f[field] = ref(f"{here}/Voices/{field}")
+    comps = [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -160), (860, 116)), comp("TextManager", f)]
     bubble = obj("Bubble", active=False, comps=[fill_rect(), panel_image("#fffdf2f2", False)], children=[
         obj("Avatar", comps=[rect((0, 0.5), (0, 0.5), (0, 0.5), (22, 0), (96, 96)), image("#e39b1b", "Circle", raycast=False)],
             children=[label("Face", ":)", 44, "#ffffff", True)]),
@@ -391,7 +359,7 @@ def write(path, data):
 def main():
     level_objs, markers, infos = [], [], []
     for i in range(5):
-        lo, mk, info = lv.build_level(i, have)
+        lo, mk, info = lv.build_level(i)
         level_objs.append(lo)
         markers.append(mk)
         infos.append(info)
@@ -435,12 +403,10 @@ def main():
                                                     "levelNo": ref(f"{C}/DrivingHud/Hud/Info/LevelNo")})]),
     ]
     write(os.path.join(REPO, "assets/scenes/Level.json"), {"objects": objects})
-    for name, data in buses.prefabs(have).items():
+    for name, data in buses.prefabs().items():
         write(os.path.join(REPO, f"assets/prefabs/{name}.json"), data)
     for n, info in enumerate(infos, 1):
         print(f"level {n}: route {info['route_len']:.0f} m, start {r3(info['start'])}")
-    print("classes missing:", [c for c in ("PassengerPick", "PassengerDrop", "TextManager", "SteeringController")
-                               if not have(c)])
 
 
 main()

@@ -281,7 +281,7 @@ def seats():
 SEAT_LOCAL = {k: ((-0.75 if k % 2 == 0 else 0.75), [2.6, 1.2, -0.2, -1.6, -3.0, -4.4][k]) for k in range(SEAT_COUNT)}
 
 
-def build_level(idx, have):
+def build_level(idx):
     L = LEVELS[idx]
     n = idx + 1
     root = f"Levels/Level{n}"
@@ -363,15 +363,13 @@ def build_level(idx, have):
         dests.append(obj(dname, dest, (0, drop_yaw + 90, 0)))
         comps = [comp("Animator", {"states": ["Idle", "Walk", "Sit"], "initialState": "Idle", "cullWhenUnseen": True})]
         sp = "Seating/Sitting_Points"
-        if have("PassengerPick"):
-            comps.append(comp("PassengerPick", {
-                "points": [ref(f"{sp}/DoorStep"), ref(f"{sp}/DoorIn"), ref(f"{sp}/Aisle{k + 1}")],
-                "speed": round(speed, 2), "Passenger_Point": ref(f"{sp}/Seat{k + 1}")}, enabled=False))
-        if have("PassengerDrop"):
-            comps.append(comp("PassengerDrop", {
-                "points": [ref(f"{sp}/Aisle{k + 1}"), ref(f"{sp}/AisleFront"), ref(f"{sp}/DoorIn"),
-                           ref(f"{sp}/DoorStep"), ref(f"{root}/Destinations/{dname}")],
-                "speed": 1.5, "Passenger_Point": ref(f"{root}/Destinations/{dname}")}, enabled=False))
+        comps.append(comp("PassengerPick", {
+            "points": [ref(f"{sp}/DoorStep"), ref(f"{sp}/DoorIn"), ref(f"{sp}/Aisle{k + 1}")],
+            "speed": round(speed, 2), "Passenger_Point": ref(f"{sp}/Seat{k + 1}")}, enabled=False))
+        comps.append(comp("PassengerDrop", {
+            "points": [ref(f"{sp}/Aisle{k + 1}"), ref(f"{sp}/AisleFront"), ref(f"{sp}/DoorIn"),
+                       ref(f"{sp}/DoorStep"), ref(f"{root}/Destinations/{dname}")],
+            "speed": 1.5, "Passenger_Point": ref(f"{root}/Destinations/{dname}")}, enabled=False))
         f = figure(f"Passenger{k + 1}", stand, shirt, skin, pants, rot=(0, pick_yaw - 90 + 15 * (k % 3 - 1), 0))
         f["components"] = comps
         figures.append(f)
@@ -388,13 +386,12 @@ def build_level(idx, have):
     # the intro flight: look at the bus, each stop and the destination from behind and a little aside
     intro, intro_points = intro_timeline(n, L, start, start_yaw, events, pick_pose, drop_pose)
 
-    kids = [route, passengers, obj("Destinations", children=dests), ap_route, corner_marks, intro_points, intro]
-    if have("TrafficCar"):
-        kids.append(traffic(n, path, [(lane_point(p, y, 0), y) for k, p, y in events if k == "mid"]))
+    kids = [route, passengers, obj("Destinations", children=dests), ap_route, corner_marks, intro_points, intro,
+            traffic(n, path, [(lane_point(p, y, 0), y) for k, p, y in events if k == "mid"])]
     mid = next((e for e in events if e[0] == "mid"), None)
     if mid:
         kids.append(mid_scene(root, mid[1], mid[2]))
-    kids += streetlife.level_street_life(n, root, path, events, have)
+    kids += streetlife.level_street_life(n, root, path, events)
     level = obj(f"Level{n}", active=False, children=kids)
     marker = obj(f"Start{n}", (start[0], START_Y, start[2]), (0, start_yaw, 0))
     info = dict(start=start, start_yaw=start_yaw, pick=(pick_pose, pick_yaw), drop=(drop_pose, drop_yaw),

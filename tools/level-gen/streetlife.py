@@ -23,10 +23,8 @@ PARK = (-100.0, 100.0)
 POND = (PARK[0] + 18, PARK[1] + 18)
 
 
-def level_street_life(n, root, path, events, have):
+def level_street_life(n, root, path, events):
     """Objects to add under Levels/Level{n}; path is the route's corner list, events its (kind, p, yaw)."""
-    if not have("Waypoint"):
-        return []
     here = f"{root}/StreetLife"
     keep = keep_spots(events)
     loops = walking_loops(path, keep)

@@ -23,6 +23,20 @@ std::string CheckWhole(const std::string& text) {
                : "expected a whole number of 0 or more";
 }
 
+// "1920x1080": a width and a height of 1 to 16384 pixels.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const auto part = [&](std::size_t from, std::size_t to, int& out) {
+        const std::string digits = text.substr(from, to - from);
+        return !digits.empty() && digits.size() <= 5 &&
+               digits.find_first_not_of("0123456789") == std::string::npos &&
+               (out = std::stoi(digits)) >= 1 && out <= 16384;
+    };
+    return part(0, x, width) && part(x + 1, text.size(), height);
+}
+
 std::string CheckLogLevel(const std::string& name) {
     LogLevel level;
     return Log::ParseLevel(name, level) ? "" : "expected debug, info, warning, error or off";
@@ -37,6 +51,16 @@ std::optional<LaunchOptions> CommandLine::Parse(int argc, const char* const* arg
 
     CLI::App app{"busgame: drive the bus", "busgame"};
     app.add_flag("--headless", options.headless, "Run without a window, with frames of fixed length");
+    app.add_option_function<std::string>(
+           "--size",
+           [&](const std::string& text) {
+               if (!ParseSize(text, options.width, options.height))
+                   throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT in pixels, e.g. 2340x1080, got '" +
+                                                            text + "'");
+           },
+           "Window size, or the screen headless runs lay the UI out on (default 1280x720)")
+        ->type_name("WxH");
+    app.add_flag("--fullscreen", options.fullscreen, "Fill the screen (F11 switches)");
     app.add_option("--script", options.script, "Run the console script in FILE ('-': standard input)")
         ->type_name("FILE");
     app.add_option("--dt", options.frameSeconds, "Headless frame length in seconds (default 1/60)")

@@ -126,12 +126,16 @@ std::optional<int> GameApp::Start() {
 // The UI layer comes after the window's system, so that its shortcut keys see the frame's keys.
 std::optional<int> GameApp::AddRenderer() {
     if (m_options.headless) {
-        m_engine->AddSystem(RenderSystem::CreateHeadless(*m_engine));
+        m_engine->AddSystem(RenderSystem::CreateHeadless(*m_engine, m_options.width, m_options.height));
         m_engine->AddSystem(std::make_unique<UiLayer>(*m_engine));
         return std::nullopt;
     }
     std::string error;
-    std::unique_ptr<RenderSystem> render = RenderSystem::CreateWindowed(*m_engine, WindowOptions{}, error);
+    WindowOptions window;
+    window.width = m_options.width;
+    window.height = m_options.height;
+    window.fullscreen = m_options.fullscreen;
+    std::unique_ptr<RenderSystem> render = RenderSystem::CreateWindowed(*m_engine, window, error);
     if (!render) {
         std::cerr << "busgame: cannot open a window: " << error << " (run with --headless to play without one)\n";
         return kExitLoadFailed;

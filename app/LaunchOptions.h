@@ -12,6 +12,9 @@ namespace bg {
 /// How the game was asked to run (see docs/automation.md for the flags).
 struct LaunchOptions {
     bool headless = false;
+    int width = 1280; ///< the window's size, or headless the screen's
+    int height = 720;
+    bool fullscreen = false;
     std::string script;             ///< "" for none, "-" for standard input
     float frameSeconds = 1.0f / 60; ///< headless frame length
     std::optional<std::uint64_t> frames;

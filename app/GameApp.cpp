@@ -123,11 +123,9 @@ std::optional<int> GameApp::Start() {
 }
 
 // The UI takes pointers first; what it leaves, and every other event, reaches the game's input.
-// The UI layer comes after the window's system, so that its shortcut keys see the frame's keys.
 std::optional<int> GameApp::AddRenderer() {
     if (m_options.headless) {
-        m_engine->AddSystem(RenderSystem::CreateHeadless(*m_engine, m_options.width, m_options.height));
-        m_engine->AddSystem(std::make_unique<UiLayer>(*m_engine));
+        AddUiOver(m_engine->AddSystem(RenderSystem::CreateHeadless(*m_engine, m_options.width, m_options.height)));
         return std::nullopt;
     }
     std::string error;
@@ -151,9 +149,16 @@ std::optional<int> GameApp::AddRenderer() {
         }
     });
     m_input->OpenDevices();
-    m_engine->AddSystem(std::move(render));
-    m_engine->AddSystem(std::make_unique<UiLayer>(*m_engine));
+    AddUiOver(m_engine->AddSystem(std::move(render)));
     return std::nullopt;
+}
+
+// The UI layer comes after the window's system, so that its shortcut keys see the frame's keys,
+// and leaves to the ads' overlay the keys of the buttons it covers, as it does their taps.
+void GameApp::AddUiOver(RenderSystem& render) {
+    m_engine->AddSystem(std::make_unique<UiLayer>(*m_engine)).SetCover([&render](Vector2 at) {
+        return render.OverlayCovers(at);
+    });
 }
 
 int GameApp::Bench() {

@@ -11,6 +11,7 @@ namespace bg {
 class Console;
 class Engine;
 class InputSystem;
+class RenderSystem;
 
 /// One run of the game: start-up, the frame loop, shut-down.
 class GameApp {
@@ -28,6 +29,7 @@ private:
     std::optional<int> ApplyMenuChoices() const;
     std::optional<int> OpenScript();
     std::optional<int> AddRenderer();
+    void AddUiOver(RenderSystem& render);
     int Loop();
     int Bench();
     void Shutdown();

@@ -78,6 +78,11 @@ void RenderSystem::ApplyScreenSize() {
     }
 }
 
+bool RenderSystem::OverlayCovers(Vector2 screenPos) {
+    const SdkOverlay* overlay = Overlay();
+    return overlay && overlay->Covers(screenPos, Time::RealtimeSinceStart());
+}
+
 SdkOverlay* RenderSystem::Overlay() {
     if (!m_overlay)
         if (SdkSystem* sdk = m_engine.FindSystem<SdkSystem>())

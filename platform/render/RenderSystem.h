@@ -52,6 +52,8 @@ public:
     /// Windowed (or headless with offscreen drawing): draws the active and kept scenes and presents.
     void Render() override;
 
+    /// The ads' overlay would take a pointer going down at `screenPos` (pixels from the top-left).
+    bool OverlayCovers(Vector2 screenPos);
     /// Called for every window event after the UI had its turn.
     void SetEventHandler(std::function<void(const WindowEvent&)> handler);
     /// The window was asked to close (also reported to the handler as Quit).

@@ -218,6 +218,10 @@ bool SdkOverlay::PointerUp(Vector2 screenPos, int pointerId, double now) {
     return true;
 }
 
+bool SdkOverlay::Covers(Vector2 screenPos, double now) const {
+    return HitTest(Build(now), screenPos).has_value();
+}
+
 bool SdkOverlay::Holds(int pointerId) const {
     return std::any_of(m_held.begin(), m_held.end(),
                        [pointerId](const Held& h) { return h.pointerId == pointerId; });

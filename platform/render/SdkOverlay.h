@@ -39,6 +39,8 @@ public:
     bool PointerUp(Vector2 screenPos, int pointerId, double now);
     /// The overlay took this pointer when it went down and it has not gone up yet.
     bool Holds(int pointerId) const;
+    /// A pointer going down at `screenPos` now would be the overlay's.
+    bool Covers(Vector2 screenPos, double now) const;
 
 private:
     enum class Action { None, CloseAd, ClickAd, ClickBanner, Accept, Decline };

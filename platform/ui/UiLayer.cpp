@@ -216,7 +216,7 @@ void UiLayer::PressShortcuts() {
             if (!Input::GetKeyDown(key) || HeldBy(ShortcutPointer(key)))
                 continue;
             const Vector2 at = CentreOf(*node);
-            if (Find(at).control != button)
+            if ((m_cover && m_cover(at)) || Find(at).control != button)
                 continue;
             PointerDown(at, ShortcutPointer(key));
             m_shortcutsHeld.push_back({key, at});

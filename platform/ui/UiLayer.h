@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/input/Key.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +59,10 @@ public:
     /// The control that a pointer down at `screenPos` would reach, or null.
     Component* HitTest(Vector2 screenPos) const;
 
+    /// Another layer drawn over the UI (the ads' overlay) that takes the pointers `covers` says
+    /// it would: a shortcut whose button centre it covers works nothing, as a tap there would not
+    /// reach the UI either.
+    void SetCover(std::function<bool(Vector2 screenPos)> covers) { m_cover = std::move(covers); }
     /// Follows the shortcut keys.
     void BeginFrame() override;
     /// Going to the background lets go of every held control.
@@ -89,6 +94,7 @@ private:
     Engine& m_engine;
     std::vector<Held> m_held;
     std::vector<ShortcutHeld> m_shortcutsHeld;
+    std::function<bool(Vector2)> m_cover;
     Ref<InputField> m_focus;
 };
 

@@ -155,6 +155,14 @@ TEST_F(UiLayerTest, ShortcutKeysWorkTheButtonAsAFingerOnItsCentreWould) {
     frame();
     EXPECT_TRUE(panel->calls.empty()) << "only its own keys";
 
+    ui.SetCover([](Vector2 at) { return at.x < 960; }); // an ad over the left half of the screen
+    Input::SetKey(Key::E, true);
+    frame();
+    Input::SetKey(Key::E, false);
+    frame();
+    EXPECT_TRUE(panel->calls.empty()) << "a layer over the UI that covers the button takes the key";
+    ui.SetCover({});
+
     SceneObject& dialog = Box("DialogBackdrop", {960, 540}, {1920, 1080});
     dialog.AddComponent<Image>();
     Input::SetKey(Key::E, true);

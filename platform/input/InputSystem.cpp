@@ -74,6 +74,15 @@ std::optional<Key> FromPadButton(Uint8 button) {
         return Key::PadLeftShoulder;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
         return Key::PadRightShoulder;
+    // The D-pad reads as the arrow keys: it drives and steers, and moves through menus.
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return Key::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return Key::Right;
     default:
         return std::nullopt;
     }

@@ -198,9 +198,22 @@ void UiPainter::Draw(const std::vector<UiNode>& nodes, int width, int height) {
                 AddText(n, *text, caret);
             }
         }
+        if (const Button* b = n.object->GetComponent<Button>(); b && b->IsSelected() && b->Enabled())
+            AddSelectionRing(n);
     }
     std::swap(m_texts, m_textsInUse); // texts gone from the screen drop out of the cache
     Flush(m_geometry, width, height);
+}
+
+void UiPainter::AddSelectionRing(const UiNode& node) {
+    constexpr float kWidth = 8; // canvas units, just outside the button
+    constexpr Color kRing{1, 0.85f, 0.3f, 1};
+    const Rect r = node.rect;
+    const Vector2 lo = r.min - Vector2(kWidth), hi = r.max + Vector2(kWidth);
+    AddQuad(node.toScreen, {lo, {hi.x, r.min.y}}, {}, kRing, 0, false);
+    AddQuad(node.toScreen, {{lo.x, r.max.y}, hi}, {}, kRing, 0, false);
+    AddQuad(node.toScreen, {{lo.x, r.min.y}, {r.min.x, r.max.y}}, {}, kRing, 0, false);
+    AddQuad(node.toScreen, {{r.max.x, r.min.y}, {hi.x, r.max.y}}, {}, kRing, 0, false);
 }
 
 void UiPainter::AddPanel(const UiPanel& panel) {

@@ -62,6 +62,8 @@ private:
     void AddPanel(const UiPanel& panel);
     void AddImage(const UiNode& node, const class Image& image, Color tint);
     void AddText(const UiNode& node, const class Text& text, bool caret);
+    /// A frame just outside a button that keyboard or pad navigation has selected.
+    void AddSelectionRing(const UiNode& node);
 
     GlDevice& m_device;
     GpuAssets& m_assets;

@@ -26,6 +26,8 @@ public:
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     /// Keys and pad buttons that work it as a finger on its centre would (see UiLayer).
     std::vector<Key> shortcuts;
+    /// Keyboard or pad navigation starts here when nothing is selected (a panel's main choice).
+    bool selectFirst = false;
 
     /// True when a press or release would fire now.
     bool CanFire() const;
@@ -39,6 +41,9 @@ public:
     void Click();
     /// Between a Press and its Release.
     bool IsPressed() const { return m_pressed; }
+    /// Marked by the UI layer's navigation; the painter rings it.
+    void SetSelected(bool selected) { m_selected = selected; }
+    bool IsSelected() const { return m_selected; }
 
     /// The tint for the current state (disabled, pressed or normal).
     Color CurrentTint() const;
@@ -54,11 +59,13 @@ public:
             .Field("normalColor", &Button::normalColor)
             .Field("pressedColor", &Button::pressedColor)
             .Field("disabledColor", &Button::disabledColor)
-            .Field("shortcuts", &Button::shortcuts);
+            .Field("shortcuts", &Button::shortcuts)
+            .Field("selectFirst", &Button::selectFirst);
     }
 
 private:
     bool m_pressed = false;
+    bool m_selected = false;
 };
 
 } // namespace bg

@@ -15,6 +15,9 @@ public:
     float matchWidthOrHeight = 0.5f;
     /// Canvases draw in ascending order; higher ones sit on top and take the pointer first.
     int sortOrder = 0;
+    /// The arrow keys select among its buttons and Enter works the selected one (see UiLayer):
+    /// for menus, not for screens where the arrows drive.
+    bool navigation = false;
 
     /// Pixels per canvas unit on a screen of `screenSize` pixels.
     float ScaleFactor(Vector2 screenSize) const;
@@ -24,7 +27,8 @@ public:
     static void Describe(ClassBuilder<Canvas>& c) {
         c.Field("referenceResolution", &Canvas::referenceResolution)
             .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-            .Field("sortOrder", &Canvas::sortOrder);
+            .Field("sortOrder", &Canvas::sortOrder)
+            .Field("navigation", &Canvas::navigation);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Screen.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/UiLayout.h"
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 namespace bg {
 namespace {
@@ -62,6 +65,57 @@ Vector2 CentreOf(const UiNode& node) {
     return FromTopLeft({p.x, p.y});
 }
 
+bool OnNavigationCanvas(const std::vector<UiNode>& nodes, const UiNode& node) {
+    const UiNode* root = &node;
+    while (root->parent >= 0)
+        root = &nodes[static_cast<std::size_t>(root->parent)];
+    const auto* canvas = root->object->GetComponent<Canvas>();
+    return canvas && canvas->navigation;
+}
+
+// The way the arrow key pressed this frame points on the screen (y down), if any.
+std::optional<Vector2> PressedDirection() {
+    const std::pair<Key, Vector2> arrows[] = {
+        {Key::Up, {0, -1}}, {Key::Down, {0, 1}}, {Key::Left, {-1, 0}}, {Key::Right, {1, 0}}};
+    for (const auto& [key, direction] : arrows)
+        if (Input::GetKeyDown(key))
+            return direction;
+    return std::nullopt;
+}
+
+struct Choice {
+    Button* button;
+    Vector2 at; ///< its centre, pixels from the top-left
+};
+
+// Where navigation starts: a button marked to be selected first, else the top-most row's
+// left-most.
+const Choice* First(const std::vector<Choice>& choices) {
+    const auto first = std::min_element(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) {
+        return std::tuple(!a.button->selectFirst, a.at.y, a.at.x) < std::tuple(!b.button->selectFirst, b.at.y, b.at.x);
+    });
+    return first == choices.end() ? nullptr : &*first;
+}
+
+// The nearest choice within 75 degrees of `direction` from `from`, straying sideways counting
+// double.
+const Choice* Nearest(const std::vector<Choice>& choices, const Choice& from, Vector2 direction) {
+    const Choice* best = nullptr;
+    float bestScore = 0;
+    for (const Choice& c : choices) {
+        const Vector2 d = c.at - from.at;
+        const float ahead = glm::dot(d, direction);
+        if (ahead <= 1 || ahead < 0.25f * glm::length(d))
+            continue;
+        const float score = ahead + 2 * std::abs(d.x * direction.y - d.y * direction.x);
+        if (!best || score < bestScore) {
+            best = &c;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 UiLayer::UiLayer(Engine& engine) : m_engine(engine) {}
@@ -110,6 +164,8 @@ UiLayer::Held* UiLayer::HeldBy(int pointerId) {
 }
 
 bool UiLayer::PointerDown(Vector2 screenPos, int pointerId) {
+    if (pointerId >= 0) // a finger or the mouse, not a key
+        Select(nullptr);
     if (HeldBy(pointerId))
         PointerUp(screenPos, pointerId);
     const Hit hit = Find(screenPos);
@@ -192,8 +248,11 @@ void UiLayer::ReleaseAll() {
 
 void UiLayer::BeginFrame() {
     ReleaseShortcuts();
-    if (!Focused() && AnyKeyDown())
-        PressShortcuts();
+    if (Focused() || !AnyKeyDown())
+        return;
+    const std::vector<UiNode> nodes = UiLayout::Build(m_engine);
+    PressShortcuts(nodes);
+    Navigate(nodes);
 }
 
 void UiLayer::ReleaseShortcuts() {
@@ -206,8 +265,7 @@ void UiLayer::ReleaseShortcuts() {
     }
 }
 
-void UiLayer::PressShortcuts() {
-    const std::vector<UiNode> nodes = UiLayout::Build(m_engine);
+void UiLayer::PressShortcuts(const std::vector<UiNode>& nodes) {
     for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) { // top-most first
         const auto* button = node->object->GetComponent<Button>();
         if (!button)
@@ -218,10 +276,49 @@ void UiLayer::PressShortcuts() {
             const Vector2 at = CentreOf(*node);
             if ((m_cover && m_cover(at)) || Find(at).control != button)
                 continue;
-            PointerDown(at, ShortcutPointer(key));
-            m_shortcutsHeld.push_back({key, at});
+            PressWithKey(key, at);
         }
     }
+}
+
+void UiLayer::PressWithKey(Key key, Vector2 at) {
+    PointerDown(at, ShortcutPointer(key));
+    m_shortcutsHeld.push_back({key, at});
+}
+
+void UiLayer::Navigate(const std::vector<UiNode>& nodes) {
+    std::vector<Choice> choices;
+    for (const UiNode& node : nodes) {
+        auto* button = node.object->GetComponent<Button>();
+        if (!button || !OnNavigationCanvas(nodes, node))
+            continue;
+        const Vector2 at = CentreOf(node);
+        if ((!m_cover || !m_cover(at)) && Find(at).control == button)
+            choices.push_back({button, at});
+    }
+    const auto current = std::find_if(choices.begin(), choices.end(),
+                                      [this](const Choice& c) { return c.button == m_selected.Get(); });
+    if (const std::optional<Vector2> direction = PressedDirection()) {
+        const Choice* next = current == choices.end() ? First(choices) : Nearest(choices, *current, *direction);
+        if (next)
+            Select(next->button);
+        return;
+    }
+    if (current == choices.end())
+        return;
+    for (Key key : {Key::Enter, Key::PadA})
+        if (Input::GetKeyDown(key) && !HeldBy(ShortcutPointer(key))) {
+            PressWithKey(key, current->at);
+            return;
+        }
+}
+
+void UiLayer::Select(Button* button) {
+    if (Button* old = m_selected.Get())
+        old->SetSelected(false);
+    m_selected = button;
+    if (button)
+        button->SetSelected(true);
 }
 
 void UiLayer::OnAppState(bool foreground) {

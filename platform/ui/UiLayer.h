@@ -16,6 +16,7 @@ class Component;
 class Engine;
 class InputField;
 class Slider;
+struct UiNode;
 
 /// Routes pointers and typed text to the UI. Pointer positions are screen pixels with the origin
 /// at the top-left (as windows report them); `pointerId` tells fingers apart (0 for the mouse),
@@ -30,7 +31,14 @@ class Slider;
 /// A button's shortcut keys (Button::shortcuts) act as a finger on its centre: going down they
 /// press it, coming up they release (and so click) it; whatever covers the centre takes the key
 /// instead, as it would a tap. One key works one button at a time (the top-most of those it
-/// reaches), and none while an input field has the typing. Add the layer after the window's system, so that it sees the keys of the frame.
+/// reaches), and none while an input field has the typing.
+///
+/// On canvases with `navigation` on, the arrow keys (a pad's D-pad reads as them) select among the
+/// buttons a finger could reach: the first press selects the one marked `selectFirst` (else the
+/// top-left one), later ones the nearest in their direction. Enter or the pad's A then works the selected button as a shortcut would.
+/// A pointer going down ends the selection.
+///
+/// Add the layer after the window's system, so that it sees the keys of the frame.
 class UiLayer : public EngineSystem {
 public:
     /// Serves the UI of `engine`'s active and kept scenes; add it to the engine as a system.
@@ -84,7 +92,11 @@ private:
         Vector2 at;
     };
     void ReleaseShortcuts();
-    void PressShortcuts();
+    void PressShortcuts(const std::vector<UiNode>& nodes);
+    /// Presses `button` at `at` (pixels from the top-left) for as long as `key` is held.
+    void PressWithKey(Key key, Vector2 at);
+    void Navigate(const std::vector<UiNode>& nodes);
+    void Select(Button* button);
     Hit Find(Vector2 screenPos) const;
     void Drag(Slider& slider, Vector2 screenPos) const;
     void ReleaseAll();
@@ -95,6 +107,7 @@ private:
     std::vector<Held> m_held;
     std::vector<ShortcutHeld> m_shortcutsHeld;
     std::function<bool(Vector2)> m_cover;
+    Ref<Button> m_selected;
     Ref<InputField> m_focus;
 };
 

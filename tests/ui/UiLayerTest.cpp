@@ -173,6 +173,68 @@ TEST_F(UiLayerTest, ShortcutKeysWorkTheButtonAsAFingerOnItsCentreWould) {
     Input::Reset();
 }
 
+TEST_F(UiLayerTest, ArrowKeysSelectAmongTheReachableButtonsOfANavigationCanvasAndEnterWorksIt) {
+    // A menu of three: Play above Settings, Shop to the right of Settings, and Hidden beneath a
+    // dialog's backdrop.
+    Input::Reset();
+    canvas->GetComponent<Canvas>()->navigation = true;
+    Button& play = ButtonAt("Play", {500, 700}, {300, 100});
+    Button& settings = ButtonAt("Settings", {500, 500}, {300, 100});
+    Button& shop = ButtonAt("Shop", {1000, 480}, {300, 100});
+    Bind(play.onClick, "Choose", "play");
+    Bind(shop.onClick, "Choose", "shop");
+    const auto tap = [this](Key key) {
+        Input::SetKey(key, true);
+        Input::SetKey(key, false);
+        ui.BeginFrame();
+        Input::EndFrame();
+        ui.BeginFrame(); // released: a click
+        Input::EndFrame();
+    };
+
+    tap(Key::Down);
+    EXPECT_TRUE(play.IsSelected()) << "the first press selects the top-left button";
+    tap(Key::Down);
+    EXPECT_TRUE(settings.IsSelected());
+    EXPECT_FALSE(play.IsSelected());
+    tap(Key::Right);
+    EXPECT_TRUE(shop.IsSelected());
+    tap(Key::Right);
+    EXPECT_TRUE(shop.IsSelected()) << "nothing further right: it stays";
+    tap(Key::Left);
+    EXPECT_TRUE(settings.IsSelected());
+    tap(Key::Down);
+    EXPECT_TRUE(settings.IsSelected()) << "Shop, a little lower but far to the right, is not below";
+    tap(Key::Right);
+    tap(Key::Enter);
+    EXPECT_EQ(panel->calls, (std::vector<std::string>{"Choose shop"}));
+
+    ui.PointerDown(Window({500, 700}));
+    ui.PointerUp(Window({500, 700}));
+    EXPECT_FALSE(shop.IsSelected()) << "a pointer ends the selection";
+    panel->calls.clear();
+    tap(Key::PadA);
+    EXPECT_TRUE(panel->calls.empty()) << "nothing selected, nothing to work";
+    shop.selectFirst = true;
+    tap(Key::Up);
+    EXPECT_TRUE(shop.IsSelected()) << "a panel's main choice is where navigation starts";
+    shop.selectFirst = false;
+
+    SceneObject& dialog = Box("DialogBackdrop", {960, 300}, {1920, 600}); // over Settings and Shop
+    dialog.AddComponent<Image>();
+    tap(Key::Down);
+    EXPECT_TRUE(play.IsSelected()) << "the selected button under the dialog gives way";
+    tap(Key::Down);
+    EXPECT_TRUE(play.IsSelected()) << "covered buttons cannot be reached";
+
+    canvas->GetComponent<Canvas>()->navigation = false;
+    ui.PointerDown(Window({1800, 1000})); // on nothing: only ends the selection
+    ui.PointerUp(Window({1800, 1000}));
+    tap(Key::Down);
+    EXPECT_FALSE(play.IsSelected()) << "where the arrows drive, they select nothing";
+    Input::Reset();
+}
+
 TEST_F(UiLayerTest, DraggingASliderSetsItsValueFromThePointer) {
     SceneObject& track = Box("Volume", {960, 540}, {1000, 40});
     Slider& slider = track.AddComponent<Slider>();

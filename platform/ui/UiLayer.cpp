@@ -274,11 +274,14 @@ void UiLayer::PressShortcuts(const std::vector<UiNode>& nodes) {
             if (!Input::GetKeyDown(key) || HeldBy(ShortcutPointer(key)))
                 continue;
             const Vector2 at = CentreOf(*node);
-            if ((m_cover && m_cover(at)) || Find(at).control != button)
-                continue;
-            PressWithKey(key, at);
+            if (TapReaches(*button, at))
+                PressWithKey(key, at);
         }
     }
+}
+
+bool UiLayer::TapReaches(const Button& button, Vector2 at) const {
+    return !(m_cover && m_cover(at)) && Find(at).control == &button;
 }
 
 void UiLayer::PressWithKey(Key key, Vector2 at) {
@@ -293,7 +296,7 @@ void UiLayer::Navigate(const std::vector<UiNode>& nodes) {
         if (!button || !OnNavigationCanvas(nodes, node))
             continue;
         const Vector2 at = CentreOf(node);
-        if ((!m_cover || !m_cover(at)) && Find(at).control == button)
+        if (TapReaches(*button, at))
             choices.push_back({button, at});
     }
     const auto current = std::find_if(choices.begin(), choices.end(),

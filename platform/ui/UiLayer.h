@@ -93,7 +93,9 @@ private:
     };
     void ReleaseShortcuts();
     void PressShortcuts(const std::vector<UiNode>& nodes);
-    /// Presses `button` at `at` (pixels from the top-left) for as long as `key` is held.
+    /// A finger going down at `at` (pixels from the top-left) would press `button`.
+    bool TapReaches(const Button& button, Vector2 at) const;
+    /// Presses what is at `at` for as long as `key` is held.
     void PressWithKey(Key key, Vector2 at);
     void Navigate(const std::vector<UiNode>& nodes);
     void Select(Button* button);

@@ -23,6 +23,8 @@ HUD = f"{C}/DrivingHud/Hud"
 ACTION_KEYS = ["E", "Enter", "PadX"]      # the engine, then the door at each stop
 GO_KEYS = ["Enter", "PadA"]               # go on: the objective, the next level, skipping the intro
 PAUSE_KEYS = ["P", "Escape", "PadStart"]  # pause and resume
+RESTART_KEYS = ["R", "PadY"]              # the level again, from the pause, fail and complete panels
+MENU_KEYS = ["PadBack"]                   # back to the menu from those panels
 CONTROLS = f"{C}/DrivingHud/ControlBtns"
 
 
@@ -181,19 +183,19 @@ def panels():
             label("Hint", "Take a breather. The clock keeps its time.", 36, "#3a4756", False,
                   rect((0, 1), (1, 1), (0.5, 1), (0, -170), (-80, 120)), wrap=True),
             panel_button("Resume", -310, "RESUME", gm_call("Resume"), "#2f9e5b", PAUSE_KEYS),
-            panel_button("Restart", 0, "RESTART", gm_call("Restart"), "#3b7dd8", ["R"]),
-            panel_button("Menu", 310, "MENU", gm_call("Menu"), "#5c6b7a")])])
+            panel_button("Restart", 0, "RESTART", gm_call("Restart"), "#3b7dd8", RESTART_KEYS),
+            panel_button("Menu", 310, "MENU", gm_call("Menu"), "#5c6b7a", MENU_KEYS)])])
     fail = obj("LevelFailPanel", active=False, comps=[fill_rect()], children=[backdrop(), card(
         "Card", (900, 600), "TIME IS UP!", "#c8443a",
         reward_rows(["LevelRewardF", "TimeRewardF", "TotalRewardF"]) + [
-            panel_button("Restart", -170, "TRY AGAIN", gm_call("Restart"), "#2f9e5b", ["R"] + GO_KEYS),
-            panel_button("Menu", 170, "MENU", gm_call("Menu"), "#5c6b7a")])])
+            panel_button("Restart", -170, "TRY AGAIN", gm_call("Restart"), "#2f9e5b", RESTART_KEYS + GO_KEYS),
+            panel_button("Menu", 170, "MENU", gm_call("Menu"), "#5c6b7a", MENU_KEYS)])])
     complete = obj("LevelCompletePanel", active=False, comps=[fill_rect()], children=[backdrop(), card(
         "Card", (900, 600), "ROUTE COMPLETE!", "#2f9e5b",
         reward_rows(["LevelReward", "TimeReward", "TotalReward"]) + [
             panel_button("Next", 310, "NEXT", gm_call("Next"), "#2f9e5b", GO_KEYS),
-            panel_button("Restart", 0, "REPLAY", gm_call("Restart"), "#3b7dd8", ["R"]),
-            panel_button("Menu", -310, "MENU", gm_call("Menu"), "#5c6b7a")])])
+            panel_button("Restart", 0, "REPLAY", gm_call("Restart"), "#3b7dd8", RESTART_KEYS),
+            panel_button("Menu", -310, "MENU", gm_call("Menu"), "#5c6b7a", MENU_KEYS)])])
     content = obj("Content", comps=[fill_rect(), comp("Objective", {
         "ObjectiveText": ref(f"{C}/ObjectivePanel/Card/Content/ObjectiveText"),
         "Instructions": [L["instruction"] for L in lv.LEVELS],

@@ -1,5 +1,6 @@
 #include "characters/BusTouch.h"
 
+#include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -15,4 +16,8 @@ bg::SceneObject* TouchingBody(const bg::Collider& other) {
 bool IsBus(const bg::Collider& other) {
     const bg::SceneObject* body = TouchingBody(other);
     return body && body->CompareTag("Player");
+}
+
+bool EndedBySwitchOff(const bg::Component& self, const bg::Collider& other) {
+    return !other.Enabled() || !other.Owner().ActiveInHierarchy() || !self.Owner().ActiveInHierarchy();
 }

@@ -4,6 +4,7 @@
 
 namespace bg {
 class Collider;
+class Component;
 class SceneObject;
 } // namespace bg
 
@@ -13,3 +14,8 @@ bg::SceneObject* TouchingBody(const bg::Collider& other);
 
 /// True when `other` is a solid collider of a body whose object carries the tag "Player".
 bool IsBus(const bg::Collider& other);
+
+/// True when the touch between `self`'s object and `other` ended only because something was
+/// switched off: `other` disabled or deactivated, or `self`'s object deactivated (its bus paused,
+/// say). Such an exit is no walking out of a zone and no bus driving past.
+bool EndedBySwitchOff(const bg::Component& self, const bg::Collider& other);

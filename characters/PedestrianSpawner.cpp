@@ -1,5 +1,6 @@
 #include "characters/PedestrianSpawner.h"
 
+#include "characters/BusTouch.h"
 #include "characters/Pedestrian.h"
 #include "characters/PedestrianSystemManager.h"
 #include "characters/Waypoint.h"
@@ -22,13 +23,25 @@ void PedestrianSpawner::Describe(bg::ClassBuilder<PedestrianSpawner>& c) {
         .Field("inTriggerWaypoints", &PedestrianSpawner::inTriggerWaypoints);
 }
 
+void PedestrianSpawner::OnEnabled() {
+    m_stepsSinceEnabled = 0;
+}
+
+void PedestrianSpawner::OnPhysicsStep() {
+    // Switched on again, the zone hears every waypoint under it enter in its first step; those it
+    // covered at the switch-off that did not come back are no longer under it.
+    if (m_stepsSinceEnabled < 2 && ++m_stepsSinceEnabled == 2)
+        m_coveredAtSwitchOff.clear();
+}
+
 void PedestrianSpawner::OnTriggerEnter(bg::Collider& other) {
     if (!other.Owner().CompareTag("Waypoint"))
         return;
     auto* waypoint = other.Owner().GetComponent<Waypoint>();
     if (!waypoint)
         return;
-    if (instantiatePediOnEnter)
+    const bool covered = std::erase(m_coveredAtSwitchOff, bg::Ref<Waypoint>(waypoint)) > 0;
+    if (instantiatePediOnEnter && !covered)
         waypoint->Instatiate_Pedestrian();
     inTriggerWaypoints.push_back(waypoint);
 }
@@ -38,20 +51,19 @@ void PedestrianSpawner::OnTriggerExit(bg::Collider& other) {
     if (object.CompareTag("Waypoint")) {
         const auto at = std::find(inTriggerWaypoints.begin(), inTriggerWaypoints.end(),
                                   bg::Ref<Waypoint>(object.GetComponent<Waypoint>()));
-        if (at != inTriggerWaypoints.end())
+        if (at != inTriggerWaypoints.end()) {
+            if (EndedBySwitchOff(*this, other))
+                m_coveredAtSwitchOff.push_back(*at);
             inTriggerWaypoints.erase(at);
+        }
     }
-    if (!object.CompareTag("Pedestrian") || !destroyPediOnExit || !WalkedOut(other))
+    if (!object.CompareTag("Pedestrian") || !destroyPediOnExit || EndedBySwitchOff(*this, other))
         return;
     if (auto* pedestrian = object.GetComponent<Pedestrian>())
         pedestrian->DestroyPedestrian(pediSystemManager);
     if (afterKillSpawnPedi)
         InvokeLater("InstantiatePediOnRandomInTriggerWaypoint", kReplacementDelay,
                     [this] { InstantiatePediOnRandomInTriggerWaypoint(); });
-}
-
-bool PedestrianSpawner::WalkedOut(const bg::Collider& other) const {
-    return other.Enabled() && other.Owner().ActiveInHierarchy() && Owner().ActiveInHierarchy();
 }
 
 void PedestrianSpawner::InstantiatePediOnRandomInTriggerWaypoint() {

@@ -23,12 +23,16 @@ public:
     static void Describe(bg::ClassBuilder<PedestrianSpawner>& c);
 
 protected:
+    void OnEnabled() override;
+    void OnPhysicsStep() override;
     void OnTriggerEnter(bg::Collider& other) override;
     void OnTriggerExit(bg::Collider& other) override;
 
 private:
     void InstantiatePediOnRandomInTriggerWaypoint();
-    /// False for an exit that only a switch-off caused: a volume disabled (a pedestrian run over),
-    /// or an object deactivated (the zone's own included).
-    bool WalkedOut(const bg::Collider& other) const;
+
+    /// Waypoints that left only because the zone or they were switched off: coming back in when
+    /// switched on again is no passing over them, so they spawn nobody then.
+    std::vector<bg::Ref<Waypoint>> m_coveredAtSwitchOff;
+    int m_stepsSinceEnabled = 0;
 };

@@ -26,7 +26,8 @@ void TriggerController::OnTriggerEnter(bg::Collider& other) {
 
 void TriggerController::OnTriggerExit(bg::Collider& other) {
     Pedestrian* pedestrian = LivePedestrian();
-    if (!pedestrian || !IsBus(other))
+    // A bus switched off (the game paused) has not driven past: the pedestrian keeps waiting.
+    if (!pedestrian || !IsBus(other) || EndedBySwitchOff(*this, other))
         return;
     pedestrian->runSpeed = kRunSpeedAfterBus;
     pedestrian->walkSpeed = kWalkSpeedAfterBus;

@@ -244,9 +244,9 @@ TEST_F(PedestrianReactionTest, BodiesOtherThanTheBusChangeNothing) {
     }
 }
 
-TEST_F(PedestrianReactionTest, SwitchingTheZoneOffRemovesNobody) {
+TEST_F(PedestrianReactionTest, SwitchingTheZoneOffAndOnRemovesNobodyAndSpawnsNobody) {
     PedestrianSystemManager& manager = Manager(5, {&PedestrianTemplate(0, 0, 0)});
-    MakeWaypoint("W", Vector3(0), manager);
+    Waypoint& w = MakeWaypoint("W", Vector3(0), manager);
     PedestrianSpawner& zone = Zone(manager, Vector3(0), Vector3(10));
     RunSteps(2);
     ASSERT_EQ(Pedestrians().size(), 1u);
@@ -254,6 +254,32 @@ TEST_F(PedestrianReactionTest, SwitchingTheZoneOffRemovesNobody) {
     Simulate(2);
     EXPECT_EQ(Pedestrians().size(), 1u);
     EXPECT_EQ(manager.curPedestiansSpawned, 1);
+    zone.Owner().SetActive(true);
+    Simulate(1);
+    EXPECT_EQ(zone.inTriggerWaypoints, Refs({&w}));
+    EXPECT_EQ(manager.curPedestiansSpawned, 1) << "W was under the zone all along";
+
+    // Moved away while off, the zone forgets W: passing over it again later spawns there.
+    zone.Owner().SetActive(false);
+    zone.GetTransform().SetPosition(Vector3(0, 0, 40));
+    zone.Owner().SetActive(true);
+    Simulate(0.5f);
+    zone.GetTransform().SetPosition(Vector3(0));
+    Simulate(0.5f);
+    EXPECT_EQ(zone.inTriggerWaypoints, Refs({&w}));
+    EXPECT_EQ(manager.curPedestiansSpawned, 2);
+}
+
+TEST_F(PedestrianReactionTest, APedestrianWaitingForAPausedBusKeepsWaiting) {
+    PedestrianSystemManager& manager = Manager(5, {&PedestrianTemplate(0, 1.3f, 2)});
+    SceneObject& pedestrian = SpawnAt(manager, Vector3(4, 0, 0), 180);
+    SceneObject& bus = Bus(Vector3(0, 0, -10));
+    ASSERT_TRUE(StepUntil([&] { return State(pedestrian) == "Handup"; }));
+    bus.SetActive(false);
+    Simulate(2);
+    EXPECT_EQ(State(pedestrian), "Handup");
+    EXPECT_EQ(Walker(pedestrian).walkSpeed, 0);
+    EXPECT_EQ(Walker(pedestrian).runSpeed, 0);
 }
 
 } // namespace

@@ -55,12 +55,13 @@ std::optional<LaunchOptions> CommandLine::Parse(int argc, const char* const* arg
            "--size",
            [&](const std::string& text) {
                if (!ParseSize(text, options.width, options.height))
-                   throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT in pixels, e.g. 2340x1080, got '" +
-                                                            text + "'");
+                   throw CLI::ValidationError(
+                       "--size", "expected WIDTHxHEIGHT in pixels, e.g. 2340x1080, got '" + text + "'");
            },
            "Window size, or the screen headless runs lay the UI out on (default 1280x720)")
         ->type_name("WxH");
-    app.add_flag("--fullscreen", options.fullscreen, "Fill the screen (F11 switches)");
+    const CLI::Option* fullscreen =
+        app.add_flag("--fullscreen", options.fullscreen, "Fill the screen (F11 switches)");
     app.add_option("--script", options.script, "Run the console script in FILE ('-': standard input)")
         ->type_name("FILE");
     app.add_option("--dt", options.frameSeconds, "Headless frame length in seconds (default 1/60)")
@@ -108,6 +109,7 @@ std::optional<LaunchOptions> CommandLine::Parse(int argc, const char* const* arg
         return std::nullopt;
     }
     Log::ParseLevel(logLevel, options.logLevel);
+    options.windowGiven = app.count("--size") > 0 || fullscreen->count() > 0;
     return options;
 }
 

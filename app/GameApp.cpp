@@ -22,6 +22,7 @@
 #include "platform/render/RenderBench.h"
 #include "platform/render/RenderClasses.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/WindowMemory.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
@@ -94,11 +95,13 @@ std::optional<int> GameApp::Start() {
     m_input = &m_engine->AddSystem(std::make_unique<InputSystem>());
     SdkConfig sdk = m_options.sdk;
     sdk.consentPath = ConsentService::PathBeside(m_options.prefsPath);
-    sdk.analyticsPath = m_options.analyticsPath.empty() ? AnalyticsService::DefaultPath() : m_options.analyticsPath;
+    sdk.analyticsPath =
+        m_options.analyticsPath.empty() ? AnalyticsService::DefaultPath() : m_options.analyticsPath;
     m_engine->AddSystem(std::make_unique<SdkSystem>(std::move(sdk)));
     m_engine->AddSystem(std::make_unique<PhysicsSystem>());
     // Audio before scenes: a sound started while a scene loads keeps its first frame.
-    m_engine->AddSystem(std::make_unique<AudioSystem>(m_options.headless ? AudioOutput::Silent : AudioOutput::Device));
+    m_engine->AddSystem(
+        std::make_unique<AudioSystem>(m_options.headless ? AudioOutput::Silent : AudioOutput::Device));
     if (const std::optional<int> failed = AddRenderer())
         return failed;
     SceneManager& scenes = m_engine->AddSystem(std::make_unique<SceneManager>(*m_engine, BUSGAME_ASSET_DIR));
@@ -125,24 +128,36 @@ std::optional<int> GameApp::Start() {
 // The UI takes pointers first; what it leaves, and every other event, reaches the game's input.
 std::optional<int> GameApp::AddRenderer() {
     if (m_options.headless) {
-        AddUiOver(m_engine->AddSystem(RenderSystem::CreateHeadless(*m_engine, m_options.width, m_options.height)));
+        AddUiOver(
+            m_engine->AddSystem(RenderSystem::CreateHeadless(*m_engine, m_options.width, m_options.height)));
         return std::nullopt;
     }
     std::string error;
+    m_windowMemory = std::make_unique<WindowMemory>(WindowMemory::PathBeside(m_options.prefsPath));
+    WindowPlacement placement{m_options.width, m_options.height, m_options.fullscreen};
+    if (!m_options.windowGiven)
+        placement = m_windowMemory->Load().value_or(placement);
     WindowOptions window;
-    window.width = m_options.width;
-    window.height = m_options.height;
-    window.fullscreen = m_options.fullscreen;
+    window.width = placement.width;
+    window.height = placement.height;
+    window.fullscreen = placement.fullscreen;
     std::unique_ptr<RenderSystem> render = RenderSystem::CreateWindowed(*m_engine, window, error);
     if (!render) {
-        std::cerr << "busgame: cannot open a window: " << error << " (run with --headless to play without one)\n";
+        std::cerr << "busgame: cannot open a window: " << error
+                  << " (run with --headless to play without one)\n";
         return kExitLoadFailed;
     }
     render->SetEventHandler([this](const WindowEvent& e) {
         switch (e.type) {
-        case WindowEventType::Quit: Device::Current().Quit(); break;
-        case WindowEventType::FocusLost: m_engine->SetForeground(false); break;
-        case WindowEventType::FocusGained: m_engine->SetForeground(true); break;
+        case WindowEventType::Quit:
+            Device::Current().Quit();
+            break;
+        case WindowEventType::FocusLost:
+            m_engine->SetForeground(false);
+            break;
+        case WindowEventType::FocusGained:
+            m_engine->SetForeground(true);
+            break;
         default:
             if (e.native && !e.takenByUi)
                 m_input->Feed(e.native);
@@ -236,6 +251,9 @@ int GameApp::Loop() {
 }
 
 void GameApp::Shutdown() {
+    if (const RenderSystem* render = m_engine ? m_engine->FindSystem<RenderSystem>() : nullptr)
+        if (const Window* window = render->GetWindow(); window && m_windowMemory)
+            m_windowMemory->Save(window->Placement());
     if (m_engine)
         m_engine->Quit();
     m_console.reset();

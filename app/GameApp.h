@@ -12,6 +12,7 @@ class Console;
 class Engine;
 class InputSystem;
 class RenderSystem;
+class WindowMemory;
 
 /// One run of the game: start-up, the frame loop, shut-down.
 class GameApp {
@@ -39,6 +40,8 @@ private:
     std::ifstream m_scriptFile;
     std::unique_ptr<Console> m_console;
     InputSystem* m_input = nullptr;
+    /// Where the window's size and full screen are kept between runs; windowed runs only.
+    std::unique_ptr<WindowMemory> m_windowMemory;
 };
 
 } // namespace bg

@@ -15,6 +15,8 @@ struct LaunchOptions {
     int width = 1280; ///< the window's size, or headless the screen's
     int height = 720;
     bool fullscreen = false;
+    /// --size or --fullscreen was given: the window opens so, not as the last run left it.
+    bool windowGiven = false;
     std::string script;             ///< "" for none, "-" for standard input
     float frameSeconds = 1.0f / 60; ///< headless frame length
     std::optional<std::uint64_t> frames;

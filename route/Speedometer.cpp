@@ -1,6 +1,5 @@
 #include "route/Speedometer.h"
 
-#include "platform/vehicle/VehicleController.h"
 #include "route/BusCollision.h"
 
 #include <algorithm>
@@ -19,4 +18,14 @@ void Speedometer::OnLateFrame() {
     const float kmh = vehicle ? vehicle->SpeedKmh() : 0;
     readout->text = std::to_string(std::lround(kmh));
     needle->GetTransform().SetLocalEulerAngles(bg::Vector3(0, 0, NeedleAngle(kmh)));
+    ShowGear(vehicle ? vehicle->CurrentGear() : bg::Gear::Neutral);
+}
+
+void Speedometer::ShowGear(bg::Gear now) {
+    bg::Text* label = gear.Get();
+    if (!label)
+        return;
+    static constexpr const char* kLetters[] = {"N", "D", "R"};
+    label->text = kLetters[static_cast<int>(now)];
+    label->color = now == bg::Gear::Reverse ? reverseColor : driveColor;
 }

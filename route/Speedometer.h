@@ -5,12 +5,17 @@
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleController.h"
 
 /// The HUD's speed of the bus being driven: whole km/h as text and a needle sweeping a dial.
 class Speedometer : public bg::Behaviour {
 public:
     bg::Ref<bg::Text> readout;
     bg::Ref<bg::SceneObject> needle; ///< points straight up at half of full scale
+    /// The gear beside the dial: "N" with the engine off, "D", or "R" in the reverse colour.
+    bg::Ref<bg::Text> gear;
+    bg::Color driveColor{1, 1, 1, 1};
+    bg::Color reverseColor{1, 0.81f, 0.29f, 1};
     float fullScaleKmh = 100;
     float sweepDegrees = 240; ///< needle travel from standstill to full scale, clockwise
 
@@ -21,6 +26,9 @@ public:
     static void Describe(bg::ClassBuilder<Speedometer>& c) {
         c.Field("readout", &Speedometer::readout)
             .Field("needle", &Speedometer::needle)
+            .Field("gear", &Speedometer::gear)
+            .Field("driveColor", &Speedometer::driveColor)
+            .Field("reverseColor", &Speedometer::reverseColor)
             .Field("fullScaleKmh", &Speedometer::fullScaleKmh)
             .Field("sweepDegrees", &Speedometer::sweepDegrees);
     }
@@ -28,4 +36,7 @@ public:
 protected:
     // After the frame's physics, like everything else the HUD shows.
     void OnLateFrame() override;
+
+private:
+    void ShowGear(bg::Gear now);
 };

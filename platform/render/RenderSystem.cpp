@@ -71,7 +71,8 @@ void RenderSystem::ApplyScreenSize() {
         Screen::Set({static_cast<float>(m_headlessWidth), static_cast<float>(m_headlessHeight)});
         return;
     }
-    Screen::Set(m_window->DrawableSize(), m_window->PixelsPerDp());
+    m_appliedSize = m_window->DrawableSize();
+    Screen::Set(m_appliedSize, m_window->PixelsPerDp());
     if (SdkSystem* sdk = m_engine.FindSystem<SdkSystem>()) {
         const Vector2 dp = Screen::Size() / Screen::PixelsPerDp();
         sdk->Ads().SetScreenSize(dp.x, dp.y);
@@ -189,6 +190,10 @@ void RenderSystem::BeginFrame() {
     if (!m_window)
         return;
     m_window->PollEvents([this](WindowEvent& e) { Handle(e); });
+    // Full screen on or off resizes the drawable before (or without) a resize event reaching us:
+    // lay out for the new size in this very frame.
+    if (m_window->DrawableSize() != m_appliedSize)
+        ApplyScreenSize();
     const UiLayer* ui = UiLayer::Current();
     m_window->SetTextInput(ui && ui->Focused());
 }

@@ -96,6 +96,7 @@ private:
 
     Engine& m_engine;
     std::unique_ptr<Window> m_window;
+    Vector2 m_appliedSize{0}; ///< the drawable size the screen was last laid out for
     std::unique_ptr<Gpu> m_gpu;
     std::function<void(const WindowEvent&)> m_handler;
     std::unique_ptr<SdkOverlay> m_overlay;

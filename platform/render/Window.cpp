@@ -28,6 +28,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     std::unique_ptr<Window> w(new Window());
     w->m_impl = std::make_unique<Impl>();
     w->m_fullscreen = options.fullscreen;
+    w->m_windowedWidth = options.width;
+    w->m_windowedHeight = options.height;
     w->m_impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!w->m_impl->window) {
@@ -69,9 +71,10 @@ void Window::PollEvents(const std::function<void(WindowEvent&)>& handle) {
             out.type = WindowEventType::Quit;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 out.type = WindowEventType::Resized;
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                NoteWindowedSize();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 out.type = WindowEventType::FocusGained;
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 out.type = WindowEventType::FocusLost;
@@ -125,6 +128,12 @@ void Window::PollEvents(const std::function<void(WindowEvent&)>& handle) {
 void Window::ToggleFullscreen() {
     m_fullscreen = !m_fullscreen;
     SDL_SetWindowFullscreen(m_impl->window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::NoteWindowedSize() {
+    if (m_fullscreen || (SDL_GetWindowFlags(m_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        return;
+    SDL_GetWindowSize(m_impl->window, &m_windowedWidth, &m_windowedHeight);
 }
 
 Vector2 Window::DrawableSize() const {

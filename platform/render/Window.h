@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/render/WindowMemory.h"
 
 #include <functional>
 #include <memory>
@@ -59,6 +60,9 @@ public:
     void ToggleFullscreen();
     /// In desktop full screen.
     bool IsFullscreen() const { return m_fullscreen; }
+    /// The size as a window (the last one it had outside full screen, in window points) and
+    /// whether it fills the screen: what the next launch should open with.
+    WindowPlacement Placement() const { return {m_windowedWidth, m_windowedHeight, m_fullscreen}; }
     /// Size of the GL drawable in pixels.
     Vector2 DrawableSize() const;
     /// Drawable pixels per window point (the dp of a desktop).
@@ -78,7 +82,10 @@ private:
     Window() = default;
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+    void NoteWindowedSize();
     bool m_fullscreen = false;
+    int m_windowedWidth = 0;
+    int m_windowedHeight = 0;
 };
 
 } // namespace bg

@@ -1,5 +1,6 @@
 #include "platform/sdk/ConsentService.h"
 
+#include "platform/core/FileAside.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/sdk/SdkEventQueue.h"
@@ -167,24 +168,11 @@ void ConsentService::Load() {
 void ConsentService::Save() const {
     if (m_path == kMemory)
         return;
-    std::error_code ec;
-    const fs::path path(m_path);
-    if (path.has_parent_path())
-        fs::create_directories(path.parent_path(), ec);
-    // Write aside and rename, so a crash mid-write never leaves half a file.
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << nlohmann::json{{"status", std::string(ConsentStatusName(m_status))}}.dump() << '\n';
-        if (!out.flush()) {
-            Log::Warning("Could not write consent file {}; consent is kept for this run only", m_path);
-            return;
-        }
-    }
-    fs::rename(temporary, path, ec);
-    if (ec)
+    const std::string document =
+        nlohmann::json{{"status", std::string(ConsentStatusName(m_status))}}.dump() + "\n";
+    if (std::string error; !WriteFileAside(m_path, document, error))
         Log::Warning("Could not write consent file {} ({}); consent is kept for this run only", m_path,
-                     ec.message());
+                     error);
 }
 
 } // namespace bg

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace bg {
 namespace {
@@ -89,14 +90,12 @@ float DrivingControls::WheelDragSteering() {
 
 float DrivingControls::ModeSteering(float dt) {
     switch (mode) {
-    case ControlMode::SteeringWheel: {
-        const float steer = WheelDragSteering();
-        if (Button* wheel = steeringWheel.Get())
-            wheel->GetTransform().SetLocalEulerAngles({0, 0, -steer * wheelTurnDegrees});
-        return steer;
-    }
+    case ControlMode::SteeringWheel:
+        return WheelDragSteering();
     case ControlMode::TouchButtons: {
-        const float wanted = (Held(rightButton) ? 1.0f : 0.0f) - (Held(leftButton) ? 1.0f : 0.0f);
+        // Only fingers ramp the steering; a device holding the buttons steers by its own value.
+        const float wanted = (m_rightFinger.TouchHeld(rightButton) ? 1.0f : 0.0f) -
+                             (m_leftFinger.TouchHeld(leftButton) ? 1.0f : 0.0f);
         const float step = buttonSteerRate * dt;
         m_buttonSteering += std::clamp(wanted - m_buttonSteering, -step, step);
         return m_buttonSteering;
@@ -107,15 +106,51 @@ float DrivingControls::ModeSteering(float dt) {
     return 0;
 }
 
+void DrivingControls::DeviceFinger::Follow(Button* button, bool wanted) {
+    if (!button || wanted == holding)
+        return;
+    if (wanted && button->IsPressed())
+        return; // a finger has it already
+    holding = wanted;
+    if (wanted)
+        button->Press();
+    else
+        button->ReleaseOutside();
+}
+
+bool DrivingControls::DeviceFinger::TouchHeld(const Ref<Button>& button) const {
+    return !holding && Held(button);
+}
+
+void DrivingControls::ShowDeviceInputs(float forward, float back, float deviceSteering, float steering) {
+    m_gasFinger.Follow(gasPedal.Get(), forward > 0);
+    m_brakeFinger.Follow(brakePedal.Get(), back > 0);
+    const bool arrows = mode == ControlMode::TouchButtons;
+    m_leftFinger.Follow(leftButton.Get(), arrows && deviceSteering < 0);
+    m_rightFinger.Follow(rightButton.Get(), arrows && deviceSteering > 0);
+    if (Button* wheel = steeringWheel.Get(); wheel && mode == ControlMode::SteeringWheel)
+        wheel->GetTransform().SetLocalEulerAngles({0, 0, -steering * wheelTurnDegrees});
+}
+
+void DrivingControls::OnDisabled() {
+    for (auto [finger, button] :
+         {std::pair{&m_gasFinger, &gasPedal}, std::pair{&m_brakeFinger, &brakePedal},
+          std::pair{&m_leftFinger, &leftButton}, std::pair{&m_rightFinger, &rightButton}})
+        finger->Follow(button->Get(), false);
+}
+
 void DrivingControls::OnFrame() {
     VehicleController* v = Vehicle();
     if (!v)
         return;
     const float dt = Time::UnscaledDeltaTime();
-    const float forward = std::max({Axis(Key::S, Key::Down, Key::W, Key::Up), Held(gasPedal) ? 1.0f : 0.0f,
-                                    Input::Axis(PadAxis::RightTrigger)});
-    const float back = std::max({-std::min(0.0f, Axis(Key::S, Key::Down, Key::W, Key::Up)),
-                                 Held(brakePedal) ? 1.0f : 0.0f, Input::Axis(PadAxis::LeftTrigger)});
+    const float pedalAxis = Axis(Key::S, Key::Down, Key::W, Key::Up);
+    const float deviceForward = std::max(pedalAxis, Input::Axis(PadAxis::RightTrigger));
+    const float deviceBack = std::max(-std::min(0.0f, pedalAxis), Input::Axis(PadAxis::LeftTrigger));
+    const float deviceSteering =
+        std::clamp(Axis(Key::A, Key::Left, Key::D, Key::Right) + Input::Axis(PadAxis::LeftX), -1.0f, 1.0f);
+    const float forward = std::max(deviceForward, m_gasFinger.TouchHeld(gasPedal) ? 1.0f : 0.0f);
+    const float back = std::max(deviceBack, m_brakeFinger.TouchHeld(brakePedal) ? 1.0f : 0.0f);
     VehicleInputs in;
     in.throttle = forward;
     if (back > 0) {
@@ -126,10 +161,10 @@ void DrivingControls::OnFrame() {
             in.throttle = -back;
         }
     }
-    const float keys = Axis(Key::A, Key::Left, Key::D, Key::Right);
-    in.steering = std::clamp(ModeSteering(dt) + keys + Input::Axis(PadAxis::LeftX), -1.0f, 1.0f);
+    in.steering = std::clamp(ModeSteering(dt) + deviceSteering, -1.0f, 1.0f);
     in.handbrake = Input::GetKey(Key::Space) || Input::GetKey(Key::PadA);
     v->SetInputs(in);
+    ShowDeviceInputs(deviceForward, deviceBack, deviceSteering, in.steering);
 }
 
 } // namespace bg

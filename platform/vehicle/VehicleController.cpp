@@ -72,6 +72,7 @@ void VehicleController::Describe(ClassBuilder<VehicleController>& c) {
         .Field("steeringSensitivity", &VehicleController::steeringSensitivity)
         .Field("lowBeam", &VehicleController::lowBeam)
         .Field("headlights", &VehicleController::headlights)
+        .Field("reverseLights", &VehicleController::reverseLights)
         .Field("engineRunning", &VehicleController::engineRunning)
         .Field("engineSound", &VehicleController::engineSound)
         .Field("hoodOverlay", &VehicleController::hoodOverlay)
@@ -81,9 +82,14 @@ void VehicleController::Describe(ClassBuilder<VehicleController>& c) {
 }
 
 void VehicleController::OnFrame() {
-    for (const Ref<SceneObject>& lamp : headlights)
-        if (SceneObject* o = lamp.Get(); o && o->ActiveSelf() != lowBeam)
-            o->SetActive(lowBeam);
+    KeepMotion();
+    const auto show = [](const std::vector<Ref<SceneObject>>& lamps, bool on) {
+        for (const Ref<SceneObject>& lamp : lamps)
+            if (SceneObject* o = lamp.Get(); o && o->ActiveSelf() != on)
+                o->SetActive(on);
+    };
+    show(headlights, lowBeam);
+    show(reverseLights, CurrentGear() == Gear::Reverse);
     AudioSource* sound = engineSound.Get();
     if (!sound)
         return;
@@ -99,6 +105,14 @@ void VehicleController::SetInputs(const VehicleInputs& inputs) {
     m_inputs.brake = std::clamp(inputs.brake, 0.0f, 1.0f);
     m_inputs.steering = std::clamp(inputs.steering, -1.0f, 1.0f);
     m_inputs.handbrake = inputs.handbrake;
+    if (m_inputs.throttle != 0)
+        m_reverse = m_inputs.throttle < 0;
+}
+
+Gear VehicleController::CurrentGear() const {
+    if (!engineRunning)
+        return Gear::Neutral;
+    return m_reverse ? Gear::Reverse : Gear::Drive;
 }
 
 float VehicleController::SpeedKmh() const {
@@ -122,12 +136,14 @@ void VehicleController::OnFirstActive() {
 
 void VehicleController::OnPhysicsStep() {
     const float dt = Time::FixedDelta();
+    RigidBody* body = BodyOf(Owner());
+    // The rig first: on a body switched on again it restores the motion the speed is read from.
+    const bool drivable = body && !body->isKinematic && BuildRig();
     const float speed = ForwardSpeed();
     const float steerBefore = m_steerAngle;
     Steer(speed, dt);
     UpdateRevs(speed, dt);
-    RigidBody* body = BodyOf(Owner());
-    if (!body || body->isKinematic || !BuildRig())
+    if (!drivable)
         return;
     const Drive drive = DriveFor(speed);
     if (body->IsSleeping()) {
@@ -143,17 +159,30 @@ void VehicleController::OnPhysicsStep() {
 }
 
 bool VehicleController::BuildRig() {
-    const RigidBody* body = BodyOf(Owner());
+    RigidBody* body = BodyOf(Owner());
     detail::BodyProxy* chassis = body ? detail::PhysicsWorld::ProxyOf(*body) : nullptr;
     if (!chassis)
         return false;
     if (m_rig && m_rig->Drives(*chassis))
         return true;
-    // A new body (the RigidBody was re-enabled): keep the wheels as first authored.
-    std::vector<detail::WheelMount> mounts =
-        m_rig ? m_rig->TakeMounts() : detail::VehicleRig::MountsOf(*this);
-    m_rig = std::make_unique<detail::VehicleRig>(*chassis, *this, std::move(mounts));
+    // A new body (the vehicle was switched off and on again): keep the wheels as first authored,
+    // and go on with the drive where it stood, as a pause and resume expect.
+    if (!m_rig) {
+        m_rig = std::make_unique<detail::VehicleRig>(*chassis, *this, detail::VehicleRig::MountsOf(*this));
+        return true;
+    }
+    const std::vector<detail::WheelState> wheels = m_rig->WheelStates();
+    m_rig = std::make_unique<detail::VehicleRig>(*chassis, *this, m_rig->TakeMounts());
+    m_rig->Resume(wheels);
+    body->SetVelocity(m_motion.velocity);
+    body->SetAngularVelocity(m_motion.angular);
     return true;
+}
+
+void VehicleController::KeepMotion() {
+    const RigidBody* body = BodyOf(Owner());
+    const bool moving = body && !body->isKinematic;
+    m_motion = {moving ? body->Velocity() : Vector3(0), moving ? body->AngularVelocity() : Vector3(0)};
 }
 
 VehicleController::Drive VehicleController::DriveFor(float forwardSpeed) const {

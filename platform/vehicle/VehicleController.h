@@ -17,6 +17,10 @@ namespace detail {
 class VehicleRig;
 }
 
+/// The gear an automatic gearbox shows: neutral while the engine is off, reverse from asking for
+/// reverse drive until asking for forward drive again.
+enum class Gear { Neutral, Drive, Reverse };
+
 /// One wheel: a child object placed where the wheel sits at rest, which then follows the wheel
 /// (suspension, steering, spin).
 struct VehicleWheel {
@@ -79,6 +83,8 @@ public:
     /// Low-beam headlights: the `headlights` objects are shown exactly while it is on.
     bool lowBeam = false;
     std::vector<Ref<SceneObject>> headlights;
+    /// Shown exactly while in reverse.
+    std::vector<Ref<SceneObject>> reverseLights;
     bool engineRunning = true;
     /// Loops while the engine runs, its pitch following the revs; stops when the engine is killed.
     Ref<AudioSource> engineSound;
@@ -96,6 +102,7 @@ public:
     /// A killed engine gives no drive; brakes and steering still work.
     void KillEngine() { engineRunning = false; }
     bool EngineRunning() const { return engineRunning; }
+    Gear CurrentGear() const;
     void ToggleLowBeam() { lowBeam = !lowBeam; }
 
     /// Speed over ground in km/h, whichever way the vehicle moves.
@@ -128,11 +135,18 @@ private:
     void Resist(RigidBody& body, float forwardSpeed, float dt) const;
     void HoldWithBrakes(RigidBody& body, const Drive& drive, float forwardSpeed) const;
     bool BuildRig();
+    /// Notes the body's motion after the frame's steps: the body forgets it when switched off.
+    void KeepMotion();
 
     VehicleInputs m_inputs;
     std::unique_ptr<detail::VehicleRig> m_rig;
     float m_steerAngle = 0;
     float m_revs = 0;
+    bool m_reverse = false;
+    struct Motion {
+        Vector3 velocity{0};
+        Vector3 angular{0};
+    } m_motion;
 };
 
 } // namespace bg

@@ -181,6 +181,29 @@ TEST_F(VehicleTest, WheelsKeepTheRoadOverTriggerVolumes) {
     EXPECT_THAT(EventLog::journal, testing::Contains(testing::StartsWith("Puddle:enter:Bus@")));
 }
 
+TEST_F(VehicleTest, SwitchedOffAndOnItGoesOnAtTheSpeedAndTurnItHad) {
+    Ground();
+    SceneObject& bus = Bus(Vector3(0, kHeight, -60));
+    ASSERT_GT(SecondsTo(30, 20), 0);
+    Drive(0.3f, 0, 0.4f);
+    RunSteps(100); // settled into the turn
+    const float speed = vehicle->SpeedKmh();
+    const float yawRate = body->AngularVelocity().y;
+    const float steer = vehicle->SteerAngle();
+    const Vector3 at = Where();
+    ASSERT_GT(std::abs(yawRate), 0.05f) << "turning as it was switched off";
+
+    bus.SetActive(false);
+    Step(60);
+    EXPECT_EQ(Where(), at) << "stands still while off";
+    bus.SetActive(true);
+    RunSteps(1);
+    EXPECT_NEAR(vehicle->SpeedKmh(), speed, 1);
+    EXPECT_NEAR(body->AngularVelocity().y, yawRate, 0.02f);
+    EXPECT_NEAR(vehicle->SteerAngle(), steer, 1);
+    EXPECT_NEAR(Where().y, at.y, 0.01f) << "on its springs as it was, no drop onto the road";
+}
+
 TEST_F(VehicleTest, InputsAreClampedAndKept) {
     Ground();
     Bus(Vector3(0, kHeight, 0));

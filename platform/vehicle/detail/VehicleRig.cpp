@@ -59,6 +59,26 @@ std::vector<WheelMount> VehicleRig::MountsOf(const VehicleController& controller
     return mounts;
 }
 
+std::vector<WheelState> VehicleRig::WheelStates() const {
+    std::vector<WheelState> states;
+    for (int i = 0; i < m_vehicle->getNumWheels(); ++i) {
+        const btWheelInfo& wheel = m_vehicle->getWheelInfo(i);
+        states.push_back({static_cast<float>(wheel.m_raycastInfo.m_suspensionLength),
+                          static_cast<float>(wheel.m_rotation), static_cast<float>(wheel.m_deltaRotation)});
+    }
+    return states;
+}
+
+void VehicleRig::Resume(const std::vector<WheelState>& states) {
+    const int count = std::min(m_vehicle->getNumWheels(), static_cast<int>(states.size()));
+    for (int i = 0; i < count; ++i) {
+        btWheelInfo& wheel = m_vehicle->getWheelInfo(i);
+        wheel.m_raycastInfo.m_suspensionLength = states[i].suspensionLength;
+        wheel.m_rotation = states[i].rotation;
+        wheel.m_deltaRotation = states[i].spin;
+    }
+}
+
 bool VehicleRig::Drives(const BodyProxy& chassis) const {
     return &chassis == m_chassisProxy && chassis.rigid.get() == m_chassis;
 }

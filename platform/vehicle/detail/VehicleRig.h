@@ -28,6 +28,13 @@ struct WheelMount {
     bool handbrake = false;
 };
 
+/// What a wheel is doing, carried over when the rig is rebuilt for a new body of the same vehicle.
+struct WheelState {
+    float suspensionLength = 0;
+    float rotation = 0;
+    float spin = 0; ///< rotation per step
+};
+
 /// Bullet's raycast vehicle on one chassis body, stepped by the controller before each world step
 /// (not as a world action, so it can never outlive the body it drives).
 class VehicleRig {
@@ -40,6 +47,9 @@ public:
     /// True when built for this very body.
     bool Drives(const BodyProxy& chassis) const;
     std::vector<WheelMount> TakeMounts() { return std::move(m_mounts); }
+    std::vector<WheelState> WheelStates() const;
+    /// Puts the wheels back as `states` had them (as many as both have).
+    void Resume(const std::vector<WheelState>& states);
 
     /// One step: totals in newtons shared among the driven, all and handbrake wheels; steering in radians.
     void Step(const VehicleController& tuning, float drive, float brake, float handbrake, float steer,

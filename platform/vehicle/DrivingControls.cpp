@@ -122,8 +122,7 @@ bool DrivingControls::DeviceFinger::TouchHeld(const Ref<Button>& button) const {
     return !holding && Held(button);
 }
 
-void DrivingControls::ShowDeviceInputs(float forward, float back, float deviceSteering, float steering) {
-    m_gasFinger.Follow(gasPedal.Get(), forward > 0);
+void DrivingControls::ShowDeviceInputs(float back, float deviceSteering, float steering) {
     m_brakeFinger.Follow(brakePedal.Get(), back > 0);
     const bool arrows = mode == ControlMode::TouchButtons;
     m_leftFinger.Follow(leftButton.Get(), arrows && deviceSteering < 0);
@@ -134,8 +133,8 @@ void DrivingControls::ShowDeviceInputs(float forward, float back, float deviceSt
 
 void DrivingControls::OnDisabled() {
     for (auto [finger, button] :
-         {std::pair{&m_gasFinger, &gasPedal}, std::pair{&m_brakeFinger, &brakePedal},
-          std::pair{&m_leftFinger, &leftButton}, std::pair{&m_rightFinger, &rightButton}})
+         {std::pair{&m_brakeFinger, &brakePedal}, std::pair{&m_leftFinger, &leftButton},
+          std::pair{&m_rightFinger, &rightButton}})
         finger->Follow(button->Get(), false);
 }
 
@@ -149,7 +148,7 @@ void DrivingControls::OnFrame() {
     const float deviceBack = std::max(-std::min(0.0f, pedalAxis), Input::Axis(PadAxis::LeftTrigger));
     const float deviceSteering =
         std::clamp(Axis(Key::A, Key::Left, Key::D, Key::Right) + Input::Axis(PadAxis::LeftX), -1.0f, 1.0f);
-    const float forward = std::max(deviceForward, m_gasFinger.TouchHeld(gasPedal) ? 1.0f : 0.0f);
+    const float forward = std::max(deviceForward, Held(gasPedal) ? 1.0f : 0.0f);
     const float back = std::max(deviceBack, m_brakeFinger.TouchHeld(brakePedal) ? 1.0f : 0.0f);
     VehicleInputs in;
     in.throttle = forward;
@@ -164,7 +163,7 @@ void DrivingControls::OnFrame() {
     in.steering = std::clamp(ModeSteering(dt) + deviceSteering, -1.0f, 1.0f);
     in.handbrake = Input::GetKey(Key::Space) || Input::GetKey(Key::PadA);
     v->SetInputs(in);
-    ShowDeviceInputs(deviceForward, deviceBack, deviceSteering, in.steering);
+    ShowDeviceInputs(deviceBack, deviceSteering, in.steering);
 }
 
 } // namespace bg

@@ -63,7 +63,7 @@ private:
         /// Held by the player's finger rather than by this one.
         bool TouchHeld(const Ref<Button>& button) const;
     };
-    void ShowDeviceInputs(float forward, float back, float deviceSteering, float steering);
+    void ShowDeviceInputs(float back, float deviceSteering, float steering);
 
     VehicleController* Vehicle() const;
     float ModeSteering(float dt);
@@ -73,7 +73,7 @@ private:
     float m_buttonSteering = 0;
     float m_wheelPressX = 0;
     bool m_wheelHeld = false;
-    DeviceFinger m_gasFinger, m_brakeFinger, m_leftFinger, m_rightFinger;
+    DeviceFinger m_brakeFinger, m_leftFinger, m_rightFinger;
 };
 
 } // namespace bg

@@ -19,10 +19,13 @@
 #include "route/BusCollision.h"
 #include "state/PrefKeys.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLastLevel = 5;
 constexpr int kFirstCompletionCoins = 1500;
+constexpr int kRouteBonus = 1000; // of a first completion's coins; the rest is the time bonus
 constexpr float kCounterSeconds = 2;
 constexpr float kSceneChangeDelay = 0.1f;
 constexpr const char* kMenuScene = "MM";
@@ -161,7 +164,15 @@ void GameManagr_ForBus::Show_Inter() {
     AdsController::Instance->ShowInterstitialAd_Admob();
 }
 
+bool GameManagr_ForBus::LevelClockRuns() const {
+    return !PausePanelShown() && !m_alighting && !m_ended;
+}
+
 void GameManagr_ForBus::EndLevel(const bg::Ref<bg::SceneObject>& panel) {
+    m_ended = true;
+    // The end replaces the pause panel, or both would show over a switched-off bus.
+    if (PausePanelShown())
+        Resume();
     bg::Time::SetTimeScale(1);
     Music->Play();
     SwitchDrivingCameraOn();
@@ -172,19 +183,25 @@ void GameManagr_ForBus::EndLevel(const bg::Ref<bg::SceneObject>& panel) {
 void GameManagr_ForBus::LevelComplete() {
     m_completed = true;
     EndLevel(levelCompletePanel);
-    if (MM_::mode == 1) {
-        bg::Log::Info("Mode {}", MM_::mode);
-        bg::PreferenceStore& store = bg::PreferenceStore::Current();
-        // Only a first completion pays: later ones find the next level already unlocked.
-        if (store.GetInt(prefs::kLevels) < MM_::levelNo + 1 &&
-            store.GetInt(prefs::kLevels) <= kLastLevel - 1) {
-            store.SetInt(prefs::kCoins, store.GetInt(prefs::kCoins) + kFirstCompletionCoins);
-            store.SetInt(prefs::kLevels, MM_::levelNo + 1);
-        }
-    }
-    bg::NumberTween::Start(*this, *LevelReward, 0, 1000, kCounterSeconds);
-    bg::NumberTween::Start(*this, *TimeReward, 0, 1000, kCounterSeconds);
-    bg::NumberTween::Start(*this, *TotalReward, 0, 2000, kCounterSeconds);
+    const int paid = PayForCompletion();
+    // The counters add up to what this completion paid, nothing for a repeat.
+    const int routeBonus = std::min(paid, kRouteBonus);
+    bg::NumberTween::Start(*this, *LevelReward, 0, routeBonus, kCounterSeconds);
+    bg::NumberTween::Start(*this, *TimeReward, 0, paid - routeBonus, kCounterSeconds);
+    bg::NumberTween::Start(*this, *TotalReward, 0, paid, kCounterSeconds);
+}
+
+int GameManagr_ForBus::PayForCompletion() const {
+    if (MM_::mode != 1)
+        return 0;
+    bg::Log::Info("Mode {}", MM_::mode);
+    bg::PreferenceStore& store = bg::PreferenceStore::Current();
+    // Only a first completion pays: later ones find the next level already unlocked.
+    if (store.GetInt(prefs::kLevels) >= MM_::levelNo + 1 || store.GetInt(prefs::kLevels) > kLastLevel - 1)
+        return 0;
+    store.SetInt(prefs::kCoins, store.GetInt(prefs::kCoins) + kFirstCompletionCoins);
+    store.SetInt(prefs::kLevels, MM_::levelNo + 1);
+    return kFirstCompletionCoins;
 }
 
 void GameManagr_ForBus::LevelFail() {
@@ -223,6 +240,7 @@ void GameManagr_ForBus::DoorOpen() {
         if (bg::SceneObject* people = LevelPeople())
             StartSequence("EnablePassengerPickScriptsWithDelay", EnablePassengerPickScriptsWithDelay(people));
     } else if (DoorBtnPressCounter == 2) {
+        m_alighting = true;
         DestinationMsg->Play();
         if (bg::SceneObject* people = LevelPeople())
             StartSequence("EnablePassengerDropScriptsWithDelay", EnablePassengerDropScriptsWithDelay(people));

@@ -80,6 +80,9 @@ public:
     bool PausePanelShown() const;
     /// True once LevelComplete has run in this scene.
     bool LevelCompleted() const { return m_completed; }
+    /// False while paused, from the drop-off's door press on (delivered passengers are never lost
+    /// to the clock) and once the level has ended: the level timer stands still then.
+    bool LevelClockRuns() const;
 
     static void Describe(bg::ClassBuilder<GameManagr_ForBus>& c);
 
@@ -93,6 +96,10 @@ private:
     void EndLevel(const bg::Ref<bg::SceneObject>& panel);
     /// This level's passenger group, or null when `Peoples` has none for it.
     bg::SceneObject* LevelPeople() const;
+    /// Stores the coins and the unlock of a first completion in mode 1; the coins paid, else 0.
+    int PayForCompletion() const;
 
     bool m_completed = false;
+    bool m_alighting = false;
+    bool m_ended = false;
 };

@@ -53,18 +53,22 @@ void TimerTest::OnFirstActive() {
 void TimerTest::OnFrame() {
     // Read without requiring it: the timer runs on in a scene without a manager.
     const GameManagr_ForBus* manager = GameManagr_ForBus::Instance.Get();
-    // A paused player keeps the time they had.
-    if (!manager || !manager->PausePanelShown())
+    const bool running = !manager || manager->LevelClockRuns();
+    if (running)
         timer -= bg::Time::DeltaTime();
+    if (running && timer <= 0 && isTimer) {
+        isTimer = false;
+        // Used up, the time shows as none left rather than counting on below zero.
+        timer = 0;
+        StartSequence("loadFail", loadFail());
+    }
+    Show();
+}
+
+void TimerTest::Show() {
     timerMinuts = std::floor(timer / 60);
     timerSeconds = std::floor(std::fmod(timer, 60.0f));
     levelTime->text = TwoDigits(timerMinuts) + ":" + TwoDigits(timerSeconds);
-    // Running out of time after completion must not put the fail panel over the complete panel.
-    const bool completed = manager && manager->LevelCompleted();
-    if (timer <= 0 && isTimer && !completed) {
-        isTimer = false;
-        StartSequence("loadFail", loadFail());
-    }
 }
 
 bg::Sequence TimerTest::loadFail() {

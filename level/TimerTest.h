@@ -9,8 +9,8 @@
 #include <string>
 
 /// The level's time limit: counts down in scaled time, shows "mm:ss" and fails the level once
-/// when the time is used up. It stands still while the pause panel is shown, and a completed
-/// level is never failed. Published as `Instance` when created.
+/// when the time is used up. It stands still while the level manager's clock does not run
+/// (paused, passengers being let off, level ended). Published as `Instance` when created.
 class TimerTest : public bg::Behaviour {
 public:
     static inline bg::Ref<TimerTest> Instance;
@@ -42,5 +42,6 @@ protected:
     void OnFrame() override;
 
 private:
+    void Show();
     bg::Sequence loadFail();
 };

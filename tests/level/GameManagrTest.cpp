@@ -78,36 +78,51 @@ TEST_F(GameManagrTest, OnlyAFirstCompletionInModeOnePaysAndUnlocks) {
     EXPECT_EQ(MM_::levelNo, 1) << "completion never moves on by itself";
 }
 
-TEST_F(GameManagrTest, CompleteAndFailShowTheirPanelAndCountForTwoSeconds) {
+TEST_F(GameManagrTest, CompleteAndFailShowTheirPanelAndCountWhatWasPaidForTwoSeconds) {
     struct Case {
         const char* what;
+        int mode, levelsBefore;
         std::function<void(GameManagr_ForBus&)> end;
         SceneObject* Level::*panel;
         std::array<Text*, 3> Level::*counters;
         std::array<const char*, 3> first, halfway, last;
+        int coinsPaid;
     };
+    constexpr std::array<const char*, 3> kNone{"0", "0", "0"};
     const std::vector<Case> cases = {
-        {"complete",
+        {"a first completion",
+         1,
+         1,
          &GameManagr_ForBus::LevelComplete,
          &Level::completePanel,
          &Level::rewards,
-         {"0", "0", "0"},
-         {"500", "500", "1,000"},
-         {"1,000", "1,000", "2,000"}},
+         kNone,
+         {"500", "250", "750"},
+         {"1,000", "500", "1,500"},
+         1500},
+        {"a repeat", 1, 2, &GameManagr_ForBus::LevelComplete, &Level::completePanel, &Level::rewards, kNone,
+         kNone, kNone, 0},
+        {"mode 0", 0, 1, &GameManagr_ForBus::LevelComplete, &Level::completePanel, &Level::rewards, kNone,
+         kNone, kNone, 0},
         {"fail",
+         1,
+         1,
          &GameManagr_ForBus::LevelFail,
          &Level::failPanel,
          &Level::failRewards,
          {"1,000", "1,000", "2,000"},
          {"500", "500", "1,000"},
-         {"0", "0", "0"}},
+         kNone,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LoadLevelScene();
         Level l = StartedLevel();
         Prefs().SetInt(prefs::kCoins, 0);
-        MM_::mode = 0;
+        Prefs().SetInt(prefs::kLevels, c.levelsBefore);
+        MM_::mode = c.mode;
+        MM_::levelNo = 1;
         Time::SetTimeScale(0);
         const auto shown = [&] {
             std::array<std::string, 3> texts;
@@ -129,7 +144,7 @@ TEST_F(GameManagrTest, CompleteAndFailShowTheirPanelAndCountForTwoSeconds) {
         expect(c.halfway);
         Simulate(1);
         expect(c.last);
-        EXPECT_EQ(Prefs().GetInt(prefs::kCoins), 0);
+        EXPECT_EQ(Prefs().GetInt(prefs::kCoins), c.coinsPaid);
     }
 }
 
@@ -147,6 +162,21 @@ TEST_F(GameManagrTest, PauseSwitchesTheBusOffWithoutStoppingTimeAndResumeBringsI
     EXPECT_FALSE(l.pausePanel->ActiveSelf());
     EXPECT_TRUE(bus.ActiveSelf());
     EXPECT_EQ(Time::TimeScale(), 1);
+}
+
+TEST_F(GameManagrTest, AnEndWhilePausedReplacesThePausePanel) {
+    for (void (GameManagr_ForBus::*end)() :
+         {&GameManagr_ForBus::LevelComplete, &GameManagr_ForBus::LevelFail}) {
+        LoadLevelScene();
+        Level l = StartedLevel();
+        l.gm->Pause();
+        Time::SetTimeScale(0.5f);
+        (l.gm->*end)();
+        EXPECT_FALSE(l.pausePanel->ActiveSelf());
+        EXPECT_TRUE(l.buses[0]->ActiveSelf());
+        EXPECT_EQ(Time::TimeScale(), 1);
+        EXPECT_TRUE(l.completePanel->ActiveSelf() || l.failPanel->ActiveSelf());
+    }
 }
 
 TEST_F(GameManagrTest, EveryExitChangesSceneATenthOfASecondAfterTheCountdownReleasedTime) {

@@ -58,6 +58,7 @@ TEST_F(LevelTimerTest, TheDisplayKeepsTheTwoDigitPatternBelowZero) {
     const std::vector<Case> cases = {
         {59.99f, "00:59"}, {0.5f, "00:00"}, {-0.5f, "-01:-01"}, {-61, "-02:-01"}, {-600, "-10:00"}};
     Level l = StartedLevel();
+    l.timer->isTimer = false; // spent: only the display is under test
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         Time::SetTimeScale(0); // holds the time where it is set
@@ -67,7 +68,7 @@ TEST_F(LevelTimerTest, TheDisplayKeepsTheTwoDigitPatternBelowZero) {
     }
 }
 
-TEST_F(LevelTimerTest, RunningOutFailsTheLevelOnceAndTheTimeGoesOnBelowZero) {
+TEST_F(LevelTimerTest, RunningOutFailsTheLevelOnceAndStopsTheClockAtZero) {
     Level l = StartedLevel();
     l.timer->timer = 0.04f;
     EXPECT_EQ(FramesUntilFail(l, 10), 3);
@@ -77,17 +78,18 @@ TEST_F(LevelTimerTest, RunningOutFailsTheLevelOnceAndTheTimeGoesOnBelowZero) {
 
     l.failPanel->SetActive(false);
     EXPECT_EQ(FramesUntilFail(l, 3 * 60), -1) << "fails once only";
-    EXPECT_LT(l.timer->timer, -3);
-    EXPECT_EQ(l.timeText->text, "-01:-04");
+    EXPECT_EQ(l.timer->timer, 0);
+    EXPECT_EQ(l.timeText->text, "00:00");
 }
 
-TEST_F(LevelTimerTest, ACompletedLevelIsNeverFailed) {
+TEST_F(LevelTimerTest, ACompletedLevelIsNeverFailedAndItsClockStops) {
     Level l = StartedLevel();
     l.gm->LevelComplete();
     l.timer->timer = 0.04f;
     EXPECT_EQ(FramesUntilFail(l, 60), -1);
     EXPECT_TRUE(l.completePanel->ActiveSelf());
-    EXPECT_EQ(l.timeText->text, "-01:-01") << "the display goes on";
+    EXPECT_EQ(l.timer->timer, 0.04f);
+    EXPECT_EQ(l.timeText->text, "00:00");
 }
 
 TEST_F(LevelTimerTest, ThePausePanelHoldsTheTime) {

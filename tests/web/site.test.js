@@ -1,0 +1,113 @@
+'use strict';
+// The browser build on a phone held sideways, played with touches: the first launch from the name
+// to a few seconds of driving level 1, then a reload with the server gone, which the service
+// worker and the saved preferences must survive.
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { after, before, test } = require('node:test');
+const { ROOT, PHONE, serveSite, launchChromium, GamePage, findObject, component } = require('./harness');
+
+const SHOTS = path.join(ROOT, 'docs', 'screenshots');
+// No ads: the simulated network would cover the menus with interstitials the touches must close.
+const ARGS = '--ads fill=0 --consent not-required';
+
+let server;
+let browser;
+before(async () => {
+  server = await serveSite();
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+function activeOf(state, objectPath) {
+  const o = findObject(state, objectPath);
+  return !!(o && o.active);
+}
+
+// km/h, as the speedometer shows it.
+function shownSpeed(state) {
+  const readout = findObject(state, 'Canvas/DrivingHud/ControlBtns/Speedometer/Readout');
+  return Number.parseFloat(readout.components.find((c) => 'text' in c.fields).fields.text);
+}
+
+test('first launch played with touches, then reloaded offline', { timeout: 110000 }, async () => {
+  const context = await browser.newContext(PHONE);
+  const game = await GamePage.open(context, `${server.url}?args=${encodeURIComponent(ARGS)}`);
+  await game.waitForScene('MM');
+
+  // The profile asks for a name on a first launch.
+  let s = await game.waitForActive('Canvas/Profile/Card/NameEntry');
+  await game.page.waitForTimeout(600); // the card grows in
+  await game.tap(s, 'Canvas/Profile/Card/NameEntry');
+  await game.page.keyboard.type('Sam');
+  await game.tap(s, 'Canvas/Profile/Card/StoreName');
+  await game.tap(s, 'Canvas/Profile/Card/Age/Adult');
+  s = await game.waitForActive('Canvas/Profile/Card/Save');
+  await game.tap(s, 'Canvas/Profile/Card/Save');
+  s = await game.waitForActive('Canvas/MainMenu');
+  assert.equal(s.preferences.name, 'Sam');
+  fs.mkdirSync(SHOTS, { recursive: true });
+  await game.page.screenshot({ path: path.join(SHOTS, 'web-menu.png') });
+
+  // The daily gift: day 1 pays 300 coins.
+  await game.tap(s, 'Canvas/MainMenu/Daily');
+  s = await game.waitForActive('Canvas/DailyReward/Card/Days/Day1');
+  await game.page.waitForTimeout(600);
+  await game.tap(s, 'Canvas/DailyReward/Card/Days/Day1');
+  s = await game.waitForActive('RewardPopup/Dim/Box/OK');
+  assert.equal(s.preferences.coins, 300);
+  await game.page.waitForTimeout(600);
+  await game.tap(s, 'RewardPopup/Dim/Box/OK');
+  s = await game.waitForState('the reward popup to close', (t) => !activeOf(t, 'RewardPopup/Dim/Box/OK'));
+  await game.tap(s, 'Canvas/DailyReward/Card/Close');
+
+  // Weather, bus, mode and level 1.
+  s = await game.waitForState('the main menu', (t) => activeOf(t, 'Canvas/MainMenu') && !activeOf(t, 'Canvas/DailyReward'));
+  await game.tap(s, 'Canvas/MainMenu/Play');
+  s = await game.waitForActive('Canvas/Weather/Next');
+  await game.page.waitForTimeout(600);
+  await game.tap(s, 'Canvas/Weather/Next');
+  s = await game.waitForActive('Canvas/BusSelection/Controls/Select');
+  await game.page.waitForTimeout(600);
+  await game.tap(s, 'Canvas/BusSelection/Controls/Select');
+  s = await game.waitForActive('Canvas/ModeSelection/ModeOne');
+  await game.page.waitForTimeout(600);
+  await game.tap(s, 'Canvas/ModeSelection/ModeOne');
+  s = await game.waitForActive('Canvas/LevelSelection/Levels/Level1', 15000);
+  await game.page.waitForTimeout(600);
+  await game.tap(s, 'Canvas/LevelSelection/Levels/Level1');
+  s = await game.waitForActive('Canvas/LevelSelection/Play');
+  await game.tap(s, 'Canvas/LevelSelection/Play');
+  await game.waitForScene('Level', 30000);
+
+  // Level 1: skip the intro, go, start the engine and hold the gas pedal.
+  s = await game.waitForActive('CutScenes/SkipCanvas/SkipButton', 15000);
+  await game.tap(s, 'CutScenes/SkipCanvas/SkipButton');
+  s = await game.waitForActive('Canvas/ObjectivePanel/Card/Content/GoButton');
+  await game.page.waitForTimeout(600);
+  await game.tap(s, 'Canvas/ObjectivePanel/Card/Content/GoButton');
+  s = await game.waitForActive('Canvas/DrivingHud/ControlBtns/EngineButton');
+  await game.tap(s, 'Canvas/DrivingHud/ControlBtns/EngineButton');
+  s = await game.waitForState('the engine to run', (t) => component(findObject(t, 'Buses/Bus_1'), 'VehicleController').fields.engineRunning);
+  await game.touchDown(await game.pointOf(s, 'Canvas/DrivingHud/ControlBtns/Pedals/Gas'));
+  await game.page.waitForTimeout(4000);
+  s = await game.dump();
+  await game.page.screenshot({ path: path.join(SHOTS, 'web-level.png') });
+  await game.touchUp();
+  assert.ok(shownSpeed(s) >= 5, `the bus should move with the gas held; the speedometer shows ${shownSpeed(s)}`);
+
+  // The server goes away: the service worker serves the site, and the preferences are still there.
+  await server.stop();
+  server = null;
+  await game.page.reload();
+  await game.waitForScene('MM');
+  s = await game.waitForActive('Canvas/MainMenu');
+  assert.equal(s.preferences.name, 'Sam');
+  assert.equal(s.preferences.coins, 300);
+  assert.ok(!activeOf(s, 'Canvas/Profile'), 'the name is not asked again');
+  await context.close();
+});

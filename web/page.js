@@ -100,6 +100,14 @@
     return whole;
   }
 
+  // A console script can change the saves, so only the site's own scripts run: a link elsewhere
+  // cannot hand one in.
+  function sameOriginUrl(text) {
+    const url = new URL(text, location.href);
+    if (url.origin !== location.origin) throw new Error(`The script ${text} is not on this site; only the site's own scripts run.`);
+    return url.href;
+  }
+
   async function downloadText(url) {
     const response = await fetch(url).catch((err) => {
       throw new Error(`${url} could not be downloaded (${err.message}).`);
@@ -128,15 +136,18 @@
 
   // Served from the cache next time, so the loaded game plays without a network. The downloads
   // wait (briefly) for the worker to take the page over, so that they are cached on the first visit.
+  // A browser that holds service workers back may never settle the registration: the game does
+  // not wait for it past kWorkerWaitMs.
+  const kWorkerWaitMs = 3000;
   async function startServiceWorker() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    try {
+    const takenOver = async () => {
       await navigator.serviceWorker.register('sw.js');
       if (navigator.serviceWorker.controller) return;
-      await Promise.race([
-        new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true })),
-        new Promise((resolve) => setTimeout(resolve, 3000)),
-      ]);
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+    };
+    try {
+      await Promise.race([takenOver(), new Promise((resolve) => setTimeout(resolve, kWorkerWaitMs))]);
     } catch (err) {
       console.warn(`busgame: no offline play: ${err.message}`);
     }
@@ -180,17 +191,17 @@
     return script === null ? args : ['--script', '/tmp/script.txt', ...args];
   }
 
+  // Kept, not logged: state dumps run to tens of thousands of lines.
   function print(line) {
-    console.log(line);
     busgame.lines.push(line);
     if (busgame.lines.length > kMaxLines) busgame.lines.splice(0, busgame.lines.length - kMaxLines);
   }
 
   async function start() {
     if (!supportsWebGL2()) throw new Error('This browser cannot show WebGL2 graphics, which the game needs.');
+    const scriptUrl = params.has('script') ? sameOriginUrl(params.get('script')) : null;
     await startServiceWorker();
     const progress = new Progress(2);
-    const scriptUrl = params.get('script');
     const [wasm, data, script] = await Promise.all([
       download('busgame.wasm', (loaded, size) => progress.update(0, loaded, size)),
       download('busgame.data', (loaded, size) => progress.update(1, loaded, size)),

@@ -35,8 +35,10 @@ function shownSpeed(state) {
 }
 
 test('first launch played with touches, then reloaded offline', { timeout: 110000 }, async () => {
+  // A server of its own, to take away at the end.
+  const site = await serveSite();
   const context = await browser.newContext(PHONE);
-  const game = await GamePage.open(context, `${server.url}?args=${encodeURIComponent(ARGS)}`);
+  const game = await GamePage.open(context, `${site.url}?args=${encodeURIComponent(ARGS)}`);
   await game.waitForScene('MM');
 
   // The profile asks for a name on a first launch.
@@ -101,13 +103,39 @@ test('first launch played with touches, then reloaded offline', { timeout: 11000
   assert.ok(shownSpeed(s) >= 5, `the bus should move with the gas held; the speedometer shows ${shownSpeed(s)}`);
 
   // The server goes away: the service worker serves the site, and the preferences are still there.
-  await server.stop();
-  server = null;
+  await site.stop();
   await game.page.reload();
   await game.waitForScene('MM');
   s = await game.waitForActive('Canvas/MainMenu');
   assert.equal(s.preferences.name, 'Sam');
   assert.equal(s.preferences.coins, 300);
   assert.ok(!activeOf(s, 'Canvas/Profile'), 'the name is not asked again');
+  await context.close();
+});
+
+// A console script handed in the URL runs from the site, and its end reaches the page as the
+// game's exit code; a script from anywhere else never runs.
+const SCRIPTS = [
+  { name: 'passing', body: 'wait-until scene MM timeout 20\nexpect active Canvas/Profile\nquit\n', exitCode: 0 },
+  { name: 'failing', body: 'wait-until scene MM timeout 20\nexpect scene Level\n', exitCode: 1 },
+];
+
+for (const { name, body, exitCode } of SCRIPTS) {
+  test(`a ${name} console script from the URL ends the game with ${exitCode}`, { timeout: 60000 }, async () => {
+    // Served by the route, not the worker: page routes do not see what a service worker fetches.
+    const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    await context.route('**/check.txt', (route) => route.fulfill({ contentType: 'text/plain', body }));
+    const game = await GamePage.open(context, `${server.url}?script=check.txt&args=${encodeURIComponent(ARGS)}`);
+    await game.page.waitForFunction(() => window.busgame.exitCode !== null, null, { timeout: 50000 });
+    assert.equal(await game.page.evaluate(() => window.busgame.exitCode), exitCode);
+    await context.close();
+  });
+}
+
+test('a console script from another site is refused', { timeout: 30000 }, async () => {
+  const context = await browser.newContext(PHONE);
+  const game = await GamePage.open(context, `${server.url}?script=${encodeURIComponent('http://localhost:9/evil.txt')}`);
+  await game.page.waitForSelector('#error:not([hidden])');
+  assert.match(await game.page.textContent('#error-text'), /not on this site/);
   await context.close();
 });

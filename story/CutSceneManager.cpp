@@ -5,6 +5,7 @@
 #include "level/GameManagr_ForBus.h"
 #include "menu/MM_.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "platform/vehicle/VehicleCamera.h"
 
 #include <array>
@@ -37,9 +38,16 @@ bg::Sequence CutSceneManager::CutScenes() {
         // Only the first level takes the skip button away when its intro ends by itself.
         if (MM_::levelNo == 1)
             GameManagr_ForBus::Instance->SkipButton->SetActive(false);
+        else
+            KeepSkipKeysOffTheDriving();
         GameManagr_ForBus::Instance->ObjectivePanel->SetActive(true);
     }
     GameManagr_ForBus::Instance->Music->volume = kDrivingMusic;
+}
+
+void CutSceneManager::KeepSkipKeysOffTheDriving() const {
+    if (auto* button = GameManagr_ForBus::Instance->SkipButton->GetComponent<bg::Button>())
+        button->shortcuts = skipKeysAfterIntro;
 }
 
 bg::Sequence CutSceneManager::Skip() {

@@ -1,5 +1,6 @@
 #include "story/CutSceneManager.h"
 
+#include "platform/ui/Button.h"
 #include "story/StoryClasses.h"
 #include "tests/level/LevelTest.h"
 
@@ -20,6 +21,9 @@ protected:
         l = BuildLevel();
         SceneObject& intro = Create("CutScene", l.root);
         cutScene = &intro.AddComponent<CutSceneManager>();
+        cutScene->skipKeysAfterIntro = {Key::Backspace};
+        skipKeys = &l.skipButton->AddComponent<Button>();
+        skipKeys->shortcuts = {Key::Enter, Key::Backspace};
         content = &Create("IntroContent", &intro);
         l.music->volume = 1;
         StartLevel(l);
@@ -28,6 +32,7 @@ protected:
 
     Level l;
     CutSceneManager* cutScene = nullptr;
+    Button* skipKeys = nullptr;
     SceneObject* content = nullptr;
 };
 
@@ -65,6 +70,9 @@ TEST_F(CutSceneTest, TheIntroPlaysForItsLevelsLengthThenShowsTheObjective) {
         EXPECT_TRUE(l.drivingCamera->Enabled());
         EXPECT_TRUE(l.objectivePanel->ActiveSelf());
         EXPECT_EQ(l.skipButton->ActiveSelf(), !c.skipHidden);
+        if (!c.skipHidden)
+            EXPECT_THAT(skipKeys->shortcuts, ::testing::ElementsAre(Key::Backspace))
+                << "the driving HUD's keys are not the skip button's";
         EXPECT_FLOAT_EQ(l.music->volume, 0.4f);
     }
 }

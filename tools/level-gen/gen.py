@@ -25,6 +25,8 @@ GO_KEYS = ["Enter", "PadA"]               # go on: the objective, the next level
 PAUSE_KEYS = ["P", "Escape", "PadStart"]  # pause and resume
 RESTART_KEYS = ["R", "PadY"]              # the level again, from the pause, fail and complete panels
 MENU_KEYS = ["PadBack"]                   # back to the menu from those panels
+SKIP_KEYS = ["Backspace", "PadB"]         # the skip button's own: it keeps only these once the intro
+#                                           has ended by itself and the driving keys are live
 CONTROLS = f"{C}/DrivingHud/ControlBtns"
 
 
@@ -329,13 +331,15 @@ def cutscenes():
                   wrap=True),
             obj("Fader", comps=[fill_rect(), image([0, 0, 0, 0], raycast=False)]),
         ])])
-    skip = button("SkipButton", rect((1, 0), (1, 0), (1, 0), (-50, 40), (300, 100)), "#22303ee0", "SKIP  >>",
+    # top centre, on the letterbox bar during the intro and clear of every driving control after it
+    skip = button("SkipButton", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -24), (280, 96)), "#22303ee0", "SKIP  >>",
                   [binding("CutScenes", "CutSceneManager", "SkipFunction")], caption_size=40, active=False,
-                  keys=GO_KEYS)
+                  keys=GO_KEYS + SKIP_KEYS)
     skip_canvas = obj("SkipCanvas", comps=[comp("Canvas", {"referenceResolution": [1920, 1080],
                                                            "matchWidthOrHeight": 0.5, "sortOrder": 16})],
                       children=[skip])
-    return obj("CutScenes", comps=[comp("CutSceneManager")], children=[ic, skip_canvas])
+    return obj("CutScenes", comps=[comp("CutSceneManager", {"skipKeysAfterIntro": SKIP_KEYS})],
+               children=[ic, skip_canvas])
 
 
 def dump(v, depth):

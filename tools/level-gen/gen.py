@@ -2,6 +2,7 @@
 import json
 import math
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -10,7 +11,9 @@ import buses
 import city
 import levels as lv
 
-REPO = sys.argv[1] if len(sys.argv) > 1 else "/work/main"
+HERE = os.path.dirname(os.path.abspath(__file__))
+# the checkout this script belongs to, unless told otherwise
+REPO = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(HERE))
 
 
 GM = "GameManager"
@@ -212,31 +215,38 @@ def panels():
     return [objective, pause, fail, complete]
 
 
-MESSAGES = ["Excuse me, driver, are we nearly at my stop?", "Please stop at every stop on the way!",
-            "It is so warm today. I really need some water.", "Could we buy a bottle of water somewhere?",
-            "Could you turn on the air conditioning, please?", "What a lovely service. Thank you, driver!",
-            "The weather is perfect for a ride today.", "I am so excited, I can't wait to get there!",
-            "..."]
 VOICES = [("DesiredDestinationMsg", "passenger_destination"), ("EveryStopMsg", "passenger_every_stop"),
           ("WaterMsg", "passenger_water"), ("GetWaterMsg", "passenger_buy_water"),
           ("TurnOnACMsg", "passenger_air_conditioning"), ("ServiceMsg", "passenger_service"),
           ("WeatherGoodMsg", "passenger_weather"), ("ExcitedMsg", "passenger_excited")]
 
 
+def spoken_lines():
+    """What each voice clip says, read from the script that records them: the bubble shows that."""
+    with open(os.path.join(HERE, "..", "make-sounds")) as f:
+        said = dict(re.findall(r'^voice (\S+) \S+ "(.*)"$', f.read(), re.M))
+    missing = [clip for _, clip in VOICES if clip not in said]
+    if missing:
+        sys.exit(f"tools/make-sounds records no voice line {', '.join(missing)}")
+    return [said[clip] for _, clip in VOICES]
+
+
+MESSAGES = spoken_lines() + ["..."]
+VOICE_HOLDER = f"{GM}/PassengerVoices"  # not under the messages panel: switching it off cuts no one short
+
+
 def messages_panel():
     here = f"{C}/MessagesPanel"
     f = {"Comunication": ref(f"{here}/Bubble/Comunication"), "AllMessages": MESSAGES}
     for field, clip in VOICES:
-        f[field] = ref(f"{here}/Voices/{field}")
+        f[field] = ref(f"{VOICE_HOLDER}/{field}")
     comps = [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -160), (860, 116)), comp("TextManager", f)]
     bubble = obj("Bubble", active=False, comps=[fill_rect(), panel_image("#fffdf2f2", False)], children=[
         obj("Avatar", comps=[rect((0, 0.5), (0, 0.5), (0, 0.5), (22, 0), (96, 96)), image("#e39b1b", "Circle", raycast=False)],
             children=[label("Face", ":)", 44, "#ffffff", True)]),
         label("Comunication", " ...", 36, "#22303e", False, rect((0, 0), (1, 1), (0, 0.5), (140, 0), (-170, -20)),
               "Left", True)])
-    voices = obj("Voices", children=[obj(field, comps=[comp("AudioSource", {"clip": clip, "playOnAwake": False})])
-                                     for field, clip in VOICES])
-    return obj("MessagesPanel", active=False, comps=comps, children=[bubble, voices])
+    return obj("MessagesPanel", active=False, comps=comps, children=[bubble])
 
 
 def canvas_root():
@@ -278,7 +288,9 @@ def game_manager():
         f[field] = ref(f"{C}/LevelCompletePanel/Card/Row{['LevelReward', 'TimeReward', 'TotalReward'].index(field)}/{field}")
     for field in ("LevelRewardF", "TimeRewardF", "TotalRewardF"):
         f[field] = ref(f"{C}/LevelFailPanel/Card/Row{['LevelRewardF', 'TimeRewardF', 'TotalRewardF'].index(field)}/{field}")
+    # the passengers' voices first: the scene's first audio source is the console's @AudioSource
     return obj(GM, comps=[comp("GameManagr_ForBus", f)], children=[
+        obj("PassengerVoices", children=[audio(field, clip) for field, clip in VOICES]),
         audio("Music", "music_level", 0.4, True, True), audio("CheckpointSound", "checkpoint"),
         audio("DeathSound", "death"), audio("CrowdSound", "crowd", 0.8), audio("WelcomeMsg", "voice_welcome"),
         audio("DestinationMsg", "voice_destination_reached"), audio("HitSound", "hit")])

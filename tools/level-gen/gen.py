@@ -182,11 +182,23 @@ def reward_rows(names):
     return rows
 
 
+def control_choice(name, x, caption, op):
+    return button(name, rect((0.5, 1), (0.5, 1), (0.5, 1), (x, -256), (240, 90)), "#22303e", caption, gm_call(op),
+                  caption_size=34)
+
+
 def panels():
     pause = obj("PausePanel", active=False, comps=[fill_rect()], children=[backdrop(), card(
         "Card", (900, 560), "PAUSED", "#3b7dd8", [
             label("Hint", "Take a breather. The clock keeps its time.", 36, "#3a4756", False,
-                  rect((0, 1), (1, 1), (0.5, 1), (0, -170), (-80, 120)), wrap=True),
+                  rect((0, 1), (1, 1), (0.5, 1), (0, -130), (-80, 70)), wrap=True),
+            label("ControlsCaption", "STEER WITH", 28, "#5c6b7a", True, rect((0, 1), (1, 1), (0.5, 1), (0, -210), (0, 40))),
+            control_choice("WheelControl", -260, "WHEEL", "Steering"),
+            control_choice("ArrowControl", 0, "ARROWS", "Buttons_Arrow"),
+            control_choice("TiltControl", 260, "TILT", "Tilt"),
+            # an ad only for whoever asks for one
+            button("WatchAd", rect((1, 1), (1, 1), (1, 1), (-20, -20), (230, 70)), "#ffffff40", "WATCH AN AD",
+                   gm_call("Show_Inter"), caption_size=24),
             panel_button("Resume", -310, "RESUME", gm_call("Resume"), "#2f9e5b", PAUSE_KEYS),
             panel_button("Restart", 0, "RESTART", gm_call("Restart"), "#3b7dd8", RESTART_KEYS),
             panel_button("Menu", 310, "MENU", gm_call("Menu"), "#5c6b7a", MENU_KEYS)])])
@@ -204,12 +216,14 @@ def panels():
     content = obj("Content", comps=[fill_rect(), comp("Objective", {
         "ObjectiveText": ref(f"{C}/ObjectivePanel/Card/Content/ObjectiveText"),
         "Instructions": [L["instruction"] for L in lv.LEVELS],
-        "EngineBtn": ref(f"{C}/DrivingHud")})], children=[
+        "EngineBtn": ref(f"{CONTROLS}/EngineButton")})], children=[
         obj("ObjectiveText", comps=[rect((0, 1), (1, 1), (0.5, 1), (0, -140), (-100, 270)),
                                     text("", 40, "#22303e", False, "Left", "Top", True),
                                     comp("TextTypeWritter", {"m_characterInterval": 0.025})]),
-        panel_button("GoButton", 0, "LET'S GO", [binding(f"{C}/ObjectivePanel/Card/Content", "Objective",
-                                                          "DisableObjective")], "#2f9e5b", GO_KEYS)])
+        # the driving HUD comes with it; the objective then shows the engine button
+        panel_button("GoButton", 0, "LET'S GO", [binding(f"{C}/DrivingHud", "PanelSwitch", "Show"),
+                                                 binding(f"{C}/ObjectivePanel/Card/Content", "Objective",
+                                                         "DisableObjective")], "#2f9e5b", GO_KEYS)])
     objective = obj("ObjectivePanel", active=False, comps=[fill_rect()], children=[backdrop(), card(
         "Card", (1200, 560), "YOUR ROUTE", "#e39b1b", [content])])
     return [objective, pause, fail, complete]
@@ -256,12 +270,12 @@ def canvas_root():
     engine = button("EngineButton", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 40), (300, 100)), "#2f9e5bd9",
                     "ENGINE ON", each_bus("VehicleController", "StartEngine") +
                     [binding(f"{CONTROLS}/EngineButton", "PanelSwitch", "Hide")], caption_size=38,
-                    springy_at=f"{CONTROLS}/EngineButton", keys=ACTION_KEYS)
+                    springy_at=f"{CONTROLS}/EngineButton", keys=ACTION_KEYS, active=False)
     engine["components"].append(comp("PanelSwitch"))  # the engine runs on till the last stop
     # The driving HUD appears with the engine button once the objective is dismissed.
     controls = control_btns()
     controls["children"].append(engine)  # hidden with the controls while the bus stands at a stop
-    driving = obj("DrivingHud", active=False, comps=[fill_rect()], children=[hud(), controls])
+    driving = obj("DrivingHud", active=False, comps=[fill_rect(), comp("PanelSwitch")], children=[hud(), controls])
     return obj(C, comps=[comp("Canvas", {"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5,
                                          "sortOrder": 10})],
                children=[driving, door, messages_panel()] + panels())

@@ -48,8 +48,8 @@
   el('retry').addEventListener('click', () => location.reload());
 
   // Byte counts of several downloads running at once, for one bar. The total is known once every
-  // download has its Content-Length; a compressed transfer counts more bytes than it announces,
-  // so the bar stops just short of the end until the last byte is in.
+  // download has its Content-Length. A compressed transfer announces its compressed length, not
+  // the bytes read here: without a total the status shows the megabytes read so far.
   class Progress {
     constructor(count) {
       this.loaded = new Array(count).fill(0);
@@ -60,7 +60,7 @@
       if (size !== undefined) this.sizes[index] = size;
       const total = this.sizes.every((s) => s > 0) ? this.sizes.reduce((a, b) => a + b, 0) : 0;
       const sum = this.loaded.reduce((a, b) => a + b, 0);
-      showProgress(total > 0 ? Math.min(sum, total * 0.99) : sum, total);
+      showProgress(sum, total);
     }
   }
 

@@ -15,6 +15,7 @@ const ARGS = '--ads fill=0 --consent not-required';
 let server;
 let browser;
 before(async () => {
+  fs.mkdirSync(SHOTS, { recursive: true });
   server = await serveSite();
   browser = await launchChromium();
 });
@@ -52,7 +53,6 @@ test('first launch played with touches, then reloaded offline', { timeout: 11000
   await game.tap(s, 'Canvas/Profile/Card/Save');
   s = await game.waitForActive('Canvas/MainMenu');
   assert.equal(s.preferences.name, 'Sam');
-  fs.mkdirSync(SHOTS, { recursive: true });
   await game.page.screenshot({ path: path.join(SHOTS, 'web-menu.png') });
 
   // The daily gift: day 1 pays 300 coins.
@@ -137,5 +137,25 @@ test('a console script from another site is refused', { timeout: 30000 }, async 
   const game = await GamePage.open(context, `${server.url}?script=${encodeURIComponent('http://localhost:9/evil.txt')}`);
   await game.page.waitForSelector('#error:not([hidden])');
   assert.match(await game.page.textContent('#error-text'), /not on this site/);
+  await context.close();
+});
+
+test('the loading page shows how much of the download is in', { timeout: 30000 }, async () => {
+  // A slow network, and no worker, whose fetches a page's network emulation does not slow.
+  const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+    { offline: false, latency: 20, downloadThroughput: 4 * 1024 * 1024, uploadThroughput: 1024 * 1024 });
+  await page.goto(server.url);
+  const bar = page.locator('#bar');
+  await page.waitForFunction(() => {
+    const done = Number(document.getElementById('bar').getAttribute('aria-valuenow'));
+    return done >= 20 && done <= 80;
+  }, null, { timeout: 20000, polling: 20 });
+  assert.match(await page.textContent('#status'), /^Loading… \d+\.\d of \d+\.\d MB$/);
+  assert.ok(await bar.isVisible());
+  await page.screenshot({ path: path.join(SHOTS, 'web-loading.png') });
   await context.close();
 });

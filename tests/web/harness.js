@@ -16,9 +16,9 @@ const CHROMIUM_ARGS = [
 // A phone held sideways: 2340x1080 device pixels.
 const PHONE = { viewport: { width: 780, height: 360 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-/** Starts scripts/serve-web on a free port of 127.0.0.1; resolves to { url, stop() }. */
-function serveSite() {
-  const server = spawn('python3', [path.join(ROOT, 'scripts', 'serve-web'), '--port', '0', '--quiet', '--dir', SITE],
+/** Starts scripts/serve-web for `dir` on a free port of 127.0.0.1; resolves to { url, stop() }. */
+function serveSite(dir = SITE) {
+  const server = spawn('python3', [path.join(ROOT, 'scripts', 'serve-web'), '--port', '0', '--quiet', '--dir', dir],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     server.on('exit', (code) => reject(new Error(`serve-web exited with ${code} before serving`)));

@@ -66,6 +66,7 @@ void VehicleController::Describe(ClassBuilder<VehicleController>& c) {
         .Field("reverseTopSpeedKmh", &VehicleController::reverseTopSpeedKmh)
         .Field("maxSteerAngle", &VehicleController::maxSteerAngle)
         .Field("highSpeedSteering", &VehicleController::highSpeedSteering)
+        .Field("steerFadeKmh", &VehicleController::steerFadeKmh)
         .Field("steerRate", &VehicleController::steerRate)
         .Field("rollingResistance", &VehicleController::rollingResistance)
         .Field("dragArea", &VehicleController::dragArea)
@@ -200,8 +201,8 @@ VehicleController::Drive VehicleController::DriveFor(float forwardSpeed) const {
 }
 
 void VehicleController::Steer(float forwardSpeed, float dt) {
-    const float top = std::max(topSpeedKmh / kKmh, 1.0f);
-    const float fast = std::clamp(std::abs(forwardSpeed) / top, 0.0f, 1.0f);
+    const float fade = std::max(steerFadeKmh / kKmh, 1.0f);
+    const float fast = std::clamp(std::abs(forwardSpeed) / fade, 0.0f, 1.0f);
     const float lock = maxSteerAngle * (1 + (highSpeedSteering - 1) * fast);
     const float target = m_inputs.steering * lock;
     const float turn = steerRate * std::clamp(steeringSensitivity, kMinSensitivity, 1.0f) * dt;

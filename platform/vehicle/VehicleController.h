@@ -68,8 +68,10 @@ public:
     float reverseTopSpeedKmh = 20;
     /// Road-wheel angle at full lock, degrees, at a standstill.
     float maxSteerAngle = 35;
-    /// Share of full lock left at top speed.
+    /// Share of full lock left from `steerFadeKmh` on: the lock narrows with speed, so that a
+    /// held key turns a tight corner slowly and a wide one at speed.
     float highSpeedSteering = 0.35f;
+    float steerFadeKmh = 80;
     /// How fast the road wheels turn, degrees per second.
     float steerRate = 90;
     /// Rolling resistance coefficient (resistance over weight).

@@ -20,6 +20,7 @@ protected:
         speedometer = &dial.AddComponent<Speedometer>();
         speedometer->readout = &Create("Readout", &dial).AddComponent<Text>();
         speedometer->needle = &Create("Needle", &dial);
+        speedometer->gear = &Create("Gear", &dial).AddComponent<Text>();
     }
     /// The bus in play, moving at `velocity`.
     void Drive(const Vector3& velocity) {
@@ -28,7 +29,7 @@ protected:
         auto& body = bus.AddComponent<RigidBody>();
         body.mass = 12000;
         body.useGravity = false;
-        bus.AddComponent<VehicleController>();
+        vehicle = &bus.AddComponent<VehicleController>();
         Step();
         body.SetVelocity(velocity);
         Step();
@@ -38,6 +39,7 @@ protected:
         return z > 180 ? z - 360 : z;
     }
     Speedometer* speedometer = nullptr;
+    VehicleController* vehicle = nullptr;
 };
 
 TEST_F(SpeedometerTest, TheNeedleSweepsClockwiseAndStopsAtFullScale) {
@@ -55,8 +57,34 @@ TEST_F(SpeedometerTest, ItShowsTheWholeKilometresPerHourOfTheBusInPlay) {
     EXPECT_NEAR(Needle(), 120 - 240 * 0.54f, 0.5f);
 }
 
+TEST_F(SpeedometerTest, TheGearShowsNeutralWithTheEngineOffAndReverseFromAskingForItTillForward) {
+    Drive(Vector3(0));
+    SceneObject& lamp = Create("ReverseLamp", &vehicle->Owner());
+    vehicle->reverseLights = {&lamp};
+    struct Case {
+        const char* what;
+        bool engine;
+        float throttle;
+        const char* gear;
+        bool lamp;
+    };
+    for (const Case& c :
+         {Case{"engine off", false, -1, "N", false}, Case{"forward", true, 1, "D", false},
+          Case{"reverse", true, -0.5f, "R", true}, Case{"let go in reverse", true, 0, "R", true},
+          Case{"forward again", true, 0.2f, "D", false}}) {
+        SCOPED_TRACE(c.what);
+        vehicle->engineRunning = c.engine;
+        vehicle->SetInputs({c.throttle, 0, 0, false});
+        Step();
+        EXPECT_EQ(speedometer->gear->text, c.gear);
+        EXPECT_EQ(lamp.ActiveSelf(), c.lamp);
+        EXPECT_EQ(speedometer->gear->color, c.lamp ? speedometer->reverseColor : speedometer->driveColor);
+    }
+}
+
 TEST_F(SpeedometerTest, WithoutABusInPlayItReadsZero) {
     Step();
+    EXPECT_EQ(speedometer->gear->text, "N");
     EXPECT_EQ(speedometer->readout->text, "0");
     EXPECT_NEAR(Needle(), 120, 1e-3f);
 }

@@ -50,6 +50,47 @@ TEST_F(DrivingTest, KeyboardAndArrowButtonsBecomeVehicleInputs) {
     EXPECT_FLOAT_EQ(vehicle->Inputs().throttle, 0);
 }
 
+TEST_F(DrivingTest, TheOnScreenControlsShowWhatTheKeyboardAndControllerDo) {
+    Ground();
+    SceneObject& bus = Bus(Vector3(0, kHeight, 0));
+    auto& controls = bus.AddComponent<DrivingControls>();
+    SceneObject& hud = Create("Hud");
+    Button& wheel = Create("Wheel", &hud).AddComponent<Button>();
+    Button& brake = Create("Brake", &hud).AddComponent<Button>();
+    Button& left = Create("Left", &hud).AddComponent<Button>();
+    controls.steeringWheel = &wheel;
+    controls.brakePedal = &brake;
+    controls.leftButton = &left;
+    const auto wheelTurn = [&] { return wheel.GetTransform().LocalEulerAngles().z; };
+
+    Input::SetKey(Key::D, true);
+    Step();
+    EXPECT_NEAR(wheelTurn(), 360 - controls.wheelTurnDegrees, 1e-3f) << "turned right with the key";
+    Input::SetKey(Key::D, false);
+    Input::SetAxis(PadAxis::LeftTrigger, 0.6f);
+    Step();
+    EXPECT_NEAR(wheelTurn(), 0, 1e-3f);
+    EXPECT_TRUE(brake.IsPressed()) << "the controller's trigger holds the pedal down";
+    EXPECT_FLOAT_EQ(vehicle->Inputs().throttle, -0.6f) << "by its own amount: reverse from a standstill";
+    Input::SetAxis(PadAxis::LeftTrigger, 0);
+    Step();
+    EXPECT_FALSE(brake.IsPressed());
+
+    brake.Press(); // a finger's press is the finger's to end
+    Step();
+    EXPECT_TRUE(brake.IsPressed());
+    EXPECT_FLOAT_EQ(vehicle->Inputs().throttle, -1);
+    brake.Release();
+
+    controls.SetMode(ControlMode::TouchButtons);
+    Input::SetKey(Key::Left, true);
+    Step();
+    EXPECT_TRUE(left.IsPressed());
+    EXPECT_FLOAT_EQ(vehicle->Inputs().steering, -1) << "the key's own value, not the buttons' ramp";
+    bus.SetActive(false);
+    EXPECT_FALSE(left.IsPressed()) << "let go when the bus is switched off (the pause)";
+}
+
 TEST_F(DrivingTest, TiltSteersWithTheDevice) {
     Ground();
     SceneObject& bus = Bus(Vector3(0, kHeight, 0));
@@ -94,7 +135,9 @@ TEST_F(DrivingTest, AutopilotDrivesAKilometreLoopTwiceOnTheRoad) {
     constexpr int kPoints = 32;
     for (int i = 0; i < kPoints; ++i) {
         const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kPoints;
-        Create("P" + std::to_string(i), &route).GetTransform().SetLocalPosition({radius * std::cos(a), 0, radius * std::sin(a)});
+        Create("P" + std::to_string(i), &route)
+            .GetTransform()
+            .SetLocalPosition({radius * std::cos(a), 0, radius * std::sin(a)});
     }
     // Start on the loop, heading along it (+Z at angle 0 is the tangent).
     SceneObject& bus = Bus(Vector3(radius, kHeight, 0));

@@ -112,6 +112,11 @@ def bus_prefab(name, paint, height, extras):
     head = [obj(nm, (x, ROAD_Y + 0.75, 6.1), (6, 0, 0), active=False, comps=[
         comp("Light", {"type": "Spot", "color": "#fff1d6", "intensity": 1.8, "range": 34, "spotAngle": 55})])
         for nm, x in (("HeadlightL", -0.9), ("HeadlightR", 0.9))]
+    # white lamps low on the back, lit in reverse, and the light they throw on the road behind
+    head.append(obj("ReverseLights", active=False, children=[
+        mobj(f"ReverseLamp{s}", "Box", (0.34, 0.2, 0.06), "Glow", (s * 0.85, ROAD_Y + 0.95, -6.03)) for s in (-1, 1)
+    ] + [obj("ReverseLight", (0, ROAD_Y + 0.95, -6.1), (10, 180, 0), comps=[
+        comp("Light", {"type": "Spot", "color": "#f4f8ff", "intensity": 1.2, "range": 16, "spotAngle": 70})])]))
     cam_at = (4.9, 2.5, 13.0)
     look_at = (1.2, FLOOR_Y, 3.0)
     body, shadow, front_door, middle_door = hull(paint, height)
@@ -142,7 +147,13 @@ def bus_prefab(name, paint, height, extras):
             "wheels": [{"object": "WheelFL", "steered": True}, {"object": "WheelFR", "steered": True},
                        {"object": "WheelRL", "driven": True, "handbrake": True},
                        {"object": "WheelRR", "driven": True, "handbrake": True}],
-            "wheelRadius": 0.5, "headlights": [ref("HeadlightL"), ref("HeadlightR")], "engineRunning": False,
+            "wheelRadius": 0.5, "headlights": [ref("HeadlightL"), ref("HeadlightR")],
+            "reverseLights": [ref("ReverseLights")], "engineRunning": False,
+            # The level's steering sensitivity (0.35) slows the road wheels to a third of this
+            # rate, about 0.35 s to the lock of 20 km/h. The lock narrows to 23 degrees by 20 km/h
+            # (a 14 m circle), so a held key or arrow takes the 11 m right turns and the 17 m left
+            # ones of the city's corners at that speed (bench/CornerBench.cpp).
+            "steerRate": 200, "maxSteerAngle": 35, "steerFadeKmh": 40, "highSpeedSteering": 0.3,
             "engineSound": ref("EngineSound"), "hoodOverlay": ref("Dashboard")}),
         comp("DrivingControls", {"mode": "SteeringWheel"}),
         comp("Autopilot", {"slowForTags": ["PickPoint", "DropPoint", "Fuel_Pump", "AutopilotCorner"], "cruiseKmh": 36, "cornerKmh": 12,

@@ -41,7 +41,7 @@ def round_button(name, x, caption, on_click, color="#22303ecc", size=116, y=-24,
 
 def lights_button(name, caption, op, other, color, active=None):
     calls = gm_call(op) + [binding(f"{HUD}/{name}", "PanelSwitch", "Hide"), binding(f"{HUD}/{other}", "PanelSwitch", "Show")]
-    b = round_button(name, -292, caption, calls, color, caption_size=26, keys=["H"], active=active)
+    b = round_button(name, -292, caption, calls, color, caption_size=24, keys=["H"], active=active)
     b["components"].append(comp("PanelSwitch"))
     return b
 
@@ -94,11 +94,16 @@ def speedometer():
     needle = obj("Needle", comps=[rect(pivot=(0.5, 0.12), size=(10, 112)), image("#e8553e", raycast=False)])
     comps = [rect((1, 0), (1, 0), (0.5, 0), (-255, 410), (260, 260)), image("#1b2532cc", "Circle", raycast=False),
              comp("Speedometer", {"readout": ref(f"{here}/Readout", "Text"), "needle": ref(f"{here}/Needle"),
+                                  "gear": ref(f"{here}/Gear/Letter", "Text"),
                                   "fullScaleKmh": full, "sweepDegrees": sweep})]
     return obj("Speedometer", comps=comps, children=ticks + [
         needle, obj("Hub", comps=[rect(size=(34, 34)), image("#e8eef5", "Circle", raycast=False)]),
         label("Readout", "0", 46, "#ffffff", True, rect(pos=(0, -58), size=(140, 52))),
-        label("Unit", "km/h", 22, "#9fb3c8", True, rect(pos=(0, -92), size=(100, 28)))])
+        label("Unit", "km/h", 22, "#9fb3c8", True, rect(pos=(0, -92), size=(100, 28))),
+        # the gearbox beside the dial: braking to a stop and on turns into reverse, shown here
+        obj("Gear", comps=[rect((0, 0.5), (0, 0.5), (1, 0.5), (-14, -60), (76, 76)),
+                           image("#1b2532cc", "Circle", raycast=False)], children=[
+            label("Letter", "N", 46, "#ffffff", True, rect(size=(76, 76)))])])
 
 
 def hud():
@@ -114,9 +119,10 @@ def hud():
     buttons = [
         round_button("PauseButton", -28, "II", gm_call("Pause"), caption_size=44, keys=PAUSE_KEYS),
         round_button("ViewButton", -160, "VIEW", [binding("VehicleCameraRig", "VehicleCamera", "ChangeView")]),
-        # one switch: each half turns the lights on or off and hands over to the other
-        lights_button("LightsOnButton", "LIGHT", "BusHeadLightOn", "LightsOffButton", "#7a6a1ecc"),
-        lights_button("LightsOffButton", "DARK", "BusHeadLightOFF", "LightsOnButton", "#22303ecc", active=False),
+        # one switch: each half turns the lights on or off and hands over to the other; its caption
+        # names what a press does
+        lights_button("LightsOnButton", "LIGHTS\nON", "BusHeadLightOn", "LightsOffButton", "#7a6a1ecc"),
+        lights_button("LightsOffButton", "LIGHTS\nOFF", "BusHeadLightOFF", "LightsOnButton", "#22303ecc", active=False),
         round_button("ControlButton", -424, "MODE", gm_call("ChangeControl"), caption_size=28),
     ]
     return obj("Hud", comps=[fill_rect()], children=[info, route_arrow()] + buttons)

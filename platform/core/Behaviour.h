@@ -1,23 +1,25 @@
 #pragma once
 // Behaviours are the game's own classes. Their lifecycle, in the order the engine runs it:
 //
-// | moment       | hook                                   | rule |
-// |--------------|----------------------------------------|------------------------------------------------------------|
-// | created      | OnCreated                              | once, when its object is first active in the
-// hierarchy      | |              |                                        | (scene load, copy, later
-// activation), enabled or not        | | enabled      | OnEnabled                              | each time
-// "enabled and object active in hierarchy" becomes  | |              | | true | | first active |
-// OnFirstActive                          | once, at the start of the first frame in which it is        | | |
-// | enabled and active                                          | | physics step | OnPhysicsStep | each fixed
-// step while enabled and active                    | | frame        | OnFrame | each frame while enabled and
-// active                         | | end of frame | OnLateFrame                            | after every
-// OnFrame and sequence resumption of the frame    | | trigger      | OnTriggerEnter / OnTriggerExit         |
-// a collider entered or left one of this object's triggers    | |              | | (or this object's collider
-// entered another's trigger)       | | contact      | OnContact                              | a solid
-// contact began                                       | | disabled     | OnDisabled | "enabled and active"
-// becomes false, also before destruction | | destroyed    | OnDestroyed                            | when
-// removed (end of frame) or its scene unloads, if created| | quit         | OnApplicationQuit | once, when
-// the game quits                                   |
+// clang-format off
+// | moment       | hook                           | rule                                                          |
+// |--------------|--------------------------------|---------------------------------------------------------------|
+// | created      | OnCreated                      | once, when its object is first active in the hierarchy (scene |
+// |              |                                | load, copy, later activation), enabled or not                 |
+// | enabled      | OnEnabled                      | each time "enabled and object active in hierarchy" becomes    |
+// |              |                                | true                                                          |
+// | first active | OnFirstActive                  | once, at the start of the first frame in which it is enabled  |
+// |              |                                | and active                                                    |
+// | physics step | OnPhysicsStep                  | each fixed step while enabled and active                      |
+// | frame        | OnFrame                        | each frame while enabled and active                           |
+// | end of frame | OnLateFrame                    | after every OnFrame and sequence resumption of the frame      |
+// | trigger      | OnTriggerEnter / OnTriggerExit | a collider entered or left one of this object's triggers (or  |
+// |              |                                | this object's collider entered another's trigger)             |
+// | contact      | OnContact                      | a solid contact began                                         |
+// | disabled     | OnDisabled                     | "enabled and active" becomes false, also before destruction   |
+// | destroyed    | OnDestroyed                    | when removed (end of frame) or its scene unloads, if created  |
+// | quit         | OnApplicationQuit              | once, when the game quits                                     |
+// clang-format on
 //
 // At scene load every object is built and every field resolved first; then OnCreated and OnEnabled
 // run per component in scene document order (depth first, components in listed order). Activation

@@ -16,16 +16,6 @@ template <typename T> bool ParseWhole(std::string_view text, T& out) {
     return error == std::errc{} && stop == end;
 }
 
-std::string Quote(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + '"';
-}
-
 } // namespace
 
 ScriptArgs ScriptArgs::From(std::size_t first) const {
@@ -64,13 +54,6 @@ std::size_t ScriptArgs::Choice(std::size_t i, std::initializer_list<std::string_
         names += (index++ ? " or " : "") + std::string(choice);
     }
     throw ScriptFailure::BadInput(ColumnOf(i), "expected " + names + ", got '" + m_tokens[i].text + "'");
-}
-
-std::string ScriptArgs::Spelled() const {
-    std::string out;
-    for (const ScriptToken& t : m_tokens)
-        out += (out.empty() ? "" : " ") + (t.quoted ? Quote(t.text) : t.text);
-    return out;
 }
 
 } // namespace bg

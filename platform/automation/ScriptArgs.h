@@ -34,8 +34,6 @@ public:
     int Integer(std::size_t i) const;
     /// Index of token `i` in `choices`; throws ScriptFailure (bad input) naming them.
     std::size_t Choice(std::size_t i, std::initializer_list<std::string_view> choices) const;
-    /// The words as a script would spell them, for messages.
-    std::string Spelled() const;
 
 private:
     std::span<const ScriptToken> m_tokens;

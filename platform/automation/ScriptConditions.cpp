@@ -84,8 +84,8 @@ ConditionResult Near(Console& console, const ScriptArgs& args) {
     const Vector3 point(args.Number(1), args.Number(2), args.Number(3));
     const Vector3 at = target.object->GetTransform().Position();
     const float distance = glm::length(at - point);
-    return {distance <= args.Number(4), fmt::format("it is at ({:.2f}, {:.2f}, {:.2f}), {:.2f} away", at.x, at.y,
-                                                    at.z, distance)};
+    return {distance <= args.Number(4),
+            fmt::format("it is at ({:.2f}, {:.2f}, {:.2f}), {:.2f} away", at.x, at.y, at.z, distance)};
 }
 
 ConditionResult LogHas(Console& console, const ScriptArgs& args) {
@@ -93,16 +93,16 @@ ConditionResult LogHas(Console& console, const ScriptArgs& args) {
             "no log line " + Quoted(args[0].text) + " since the script started"};
 }
 
-template <bool (*Check)(const std::vector<std::string>&, bool&, std::string&)>
+template <bool (*Check)(const std::vector<std::string>&, SdkConditionResult&, std::string&)>
 ConditionResult SdkCondition(Console&, const ScriptArgs& args) {
     std::vector<std::string> words;
     for (const ScriptToken& t : args.Tokens())
         words.push_back(t.text);
-    bool holds = false;
+    SdkConditionResult result;
     std::string error;
-    if (!Check(words, holds, error))
+    if (!Check(words, result, error))
         throw ScriptFailure::Expectation(error);
-    return {holds, holds ? "" : "not so: " + args.Spelled()};
+    return {result.holds, result.seen};
 }
 
 } // namespace
@@ -118,7 +118,8 @@ const std::vector<ScriptEntry<ConditionCheck>>& ScriptConditions() {
         {"scene", "scene NAME", 1, 1, SceneIs},
         {"timescale", "timescale VALUE", 1, 1, TimeScaleIs, [](const ScriptArgs& a) { a.Number(0); }},
         {"log", "log \"TEXT\"", 1, 1, LogHas},
-        {"ad", "ad showing KIND | ad none | ad loaded KIND | ad banners COUNT", 1, 2, SdkCondition<CheckAdCondition>},
+        {"ad", "ad showing KIND | ad none | ad loaded KIND | ad banners COUNT", 1, 2,
+         SdkCondition<CheckAdCondition>},
         {"consent", "consent dialog | consent status STATE", 1, 2, SdkCondition<CheckConsentCondition>},
         {"analytics", "analytics \"EVENT NAME\"", 1, 1, SdkCondition<CheckAnalyticsCondition>},
         {"near", "near PATH X Y Z RADIUS", 5, 5, Near,

@@ -39,6 +39,14 @@ template <typename T> bool ReadInteger(const std::string& text, T& out) {
     return begin != end && ec == std::errc() && ptr == end;
 }
 
+/// "an interstitial", "a rewarded ad", "an app-open ad": the ad as a sentence names it.
+std::string FullScreenAdNamed(AdFormat format) {
+    if (format == AdFormat::Interstitial)
+        return "an interstitial";
+    const std::string_view name = AdFormatName(format);
+    return (name.front() == 'a' ? "an " : "a ") + std::string(name) + " ad";
+}
+
 constexpr const char* kNotRunning = "the simulated SDKs are not running";
 
 bool IsSettingKey(const std::string& word) {
@@ -115,25 +123,29 @@ bool RunConsentCommand(const std::vector<std::string>& args, std::string& error)
     return Fail(error, "usage: consent accept|decline, consent status STATE");
 }
 
-bool CheckAdCondition(const std::vector<std::string>& args, bool& result, std::string& error) {
+bool CheckAdCondition(const std::vector<std::string>& args, SdkConditionResult& result, std::string& error) {
     SdkSystem* sdk = SdkSystem::Find();
     if (!sdk)
         return Fail(error, kNotRunning);
     AdNetwork& ads = sdk->Ads();
     const std::string verb = args.empty() ? "" : args[0];
     AdFormat format{};
-    if (verb == "none") {
-        if (!Usage(args, 1, error, "ad none"))
-            return false;
-        result = !ads.ShowingFullScreen();
-        return true;
-    }
-    if (verb == "showing" || verb == "loaded") {
-        if (!Usage(args, 2, error, ("ad " + verb + " KIND").c_str()) ||
-            !ReadFullScreenFormat(args[1], format, error))
+    if (verb == "none" || verb == "showing") {
+        if (verb == "none"
+                ? !Usage(args, 1, error, "ad none")
+                : !Usage(args, 2, error, "ad showing KIND") || !ReadFullScreenFormat(args[1], format, error))
             return false;
         const auto showing = ads.ShowingFullScreen();
-        result = verb == "loaded" ? ads.HasLoaded(format) : showing && showing->format == format;
+        result.holds = verb == "none" ? !showing : showing && showing->format == format;
+        result.seen =
+            showing ? FullScreenAdNamed(showing->format) + " is showing" : "no full-screen ad is showing";
+        return true;
+    }
+    if (verb == "loaded") {
+        if (!Usage(args, 2, error, "ad loaded KIND") || !ReadFullScreenFormat(args[1], format, error))
+            return false;
+        result.holds = ads.HasLoaded(format);
+        result.seen = "no " + std::string(AdFormatName(format)) + " ad has loaded";
         return true;
     }
     if (verb == "banners") {
@@ -142,13 +154,16 @@ bool CheckAdCondition(const std::vector<std::string>& args, bool& result, std::s
             return false;
         if (!ReadInteger(args[1], count))
             return Fail(error, "banners wants a count, got '" + args[1] + "'");
-        result = ads.VisibleBanners().size() == count;
+        const std::size_t visible = ads.VisibleBanners().size();
+        result.holds = visible == count;
+        result.seen = "banners: " + std::to_string(visible);
         return true;
     }
     return Fail(error, "usage: ad showing KIND, ad loaded KIND, ad none, ad banners COUNT");
 }
 
-bool CheckConsentCondition(const std::vector<std::string>& args, bool& result, std::string& error) {
+bool CheckConsentCondition(const std::vector<std::string>& args, SdkConditionResult& result,
+                           std::string& error) {
     SdkSystem* sdk = SdkSystem::Find();
     if (!sdk)
         return Fail(error, kNotRunning);
@@ -157,7 +172,8 @@ bool CheckConsentCondition(const std::vector<std::string>& args, bool& result, s
     if (verb == "dialog") {
         if (!Usage(args, 1, error, "consent dialog"))
             return false;
-        result = consent.OpenDialog().has_value();
+        result.holds = consent.OpenDialog().has_value();
+        result.seen = "no consent dialog is open";
         return true;
     }
     if (verb == "status") {
@@ -167,19 +183,22 @@ bool CheckConsentCondition(const std::vector<std::string>& args, bool& result, s
         if (!ParseConsentStatus(args[1], status))
             return Fail(error, "unknown consent status '" + args[1] +
                                    "' (undetermined, not-required, required, obtained)");
-        result = consent.Status() == status;
+        result.holds = consent.Status() == status;
+        result.seen = "consent status is " + std::string(ConsentStatusName(consent.Status()));
         return true;
     }
     return Fail(error, "usage: consent dialog, consent status STATE");
 }
 
-bool CheckAnalyticsCondition(const std::vector<std::string>& args, bool& result, std::string& error) {
+bool CheckAnalyticsCondition(const std::vector<std::string>& args, SdkConditionResult& result,
+                             std::string& error) {
     SdkSystem* sdk = SdkSystem::Find();
     if (!sdk)
         return Fail(error, kNotRunning);
     if (!Usage(args, 1, error, "analytics \"EVENT NAME\""))
         return false;
-    result = sdk->Analytics().HasEvent(args[0]);
+    result.holds = sdk->Analytics().HasEvent(args[0]);
+    result.seen = "no analytics event \"" + args[0] + "\" was recorded";
     return true;
 }
 

@@ -51,8 +51,9 @@ protected:
     std::string error;
 
     bool Ads(const Words& words) { return RunAdsCommand(words, error); }
-    bool Condition(const Words& words) {
-        bool result = false;
+    bool Condition(const Words& words) { return Seen(words).holds; }
+    SdkConditionResult Seen(const Words& words) {
+        SdkConditionResult result;
         EXPECT_TRUE(CheckAdCondition(words, result, error)) << error;
         return result;
     }
@@ -102,9 +103,11 @@ TEST_F(SdkConsoleTest, PlayerActionsNeedSomethingOnScreen) {
     EXPECT_TRUE(Condition({"loaded", "rewarded"}));
     EXPECT_FALSE(Condition({"loaded", "interstitial"}));
     EXPECT_TRUE(Condition({"none"}));
+    EXPECT_EQ(Seen({"showing", "rewarded"}).seen, "no full-screen ad is showing");
     ad->Show();
     EXPECT_TRUE(Condition({"showing", "rewarded"}));
     EXPECT_FALSE(Condition({"showing", "app-open"}));
+    EXPECT_EQ(Seen({"none"}).seen, "a rewarded ad is showing");
     EXPECT_TRUE(Ads({"reward"}));
     EXPECT_TRUE(Ads({"click"}));
     EXPECT_TRUE(Ads({"paid", "USD", "-7"}));
@@ -118,22 +121,53 @@ TEST_F(SdkConsoleTest, BannerCountCondition) {
     view->LoadAd();
     Simulate(0.5f);
     EXPECT_TRUE(Condition({"banners", "1"}));
-    bool result = false;
+    EXPECT_EQ(Seen({"banners", "2"}).seen, "banners: 1");
+    SdkConditionResult result;
     EXPECT_FALSE(CheckAdCondition({"banners", "-1"}, result, error));
     EXPECT_FALSE(CheckAdCondition({"showing", "banner"}, result, error)) << "banners are counted, not shown";
     EXPECT_FALSE(CheckAdCondition({"visible"}, result, error));
 }
 
+TEST_F(SdkConsoleTest, FailedConditionsSayWhatIsOnScreen) {
+    const struct {
+        AdFormat format;
+        const char* seen;
+    } cases[] = {
+        {AdFormat::Interstitial, "an interstitial is showing"},
+        {AdFormat::Rewarded, "a rewarded ad is showing"},
+        {AdFormat::RewardedInterstitial, "a rewarded-interstitial ad is showing"},
+        {AdFormat::AppOpen, "an app-open ad is showing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seen);
+        std::shared_ptr<FullScreenAd> ad;
+        ads.Load(c.format, "unit", [&](std::shared_ptr<FullScreenAd> a, std::optional<AdError>) { ad = a; });
+        Simulate(0.5f);
+        EXPECT_EQ(Seen({"loaded", "rewarded"}).seen, "no rewarded ad has loaded");
+        ad->Show();
+        const SdkConditionResult none = Seen({"none"});
+        EXPECT_FALSE(none.holds);
+        EXPECT_EQ(none.seen, c.seen);
+        EXPECT_TRUE(Ads({"close"}));
+    }
+}
+
 TEST_F(SdkConsoleTest, ConsentCommandsAndConditions) {
-    bool result = false;
+    SdkConditionResult result;
     EXPECT_FALSE(RunConsentCommand({"accept"}, error)) << "no dialog open";
     EXPECT_TRUE(RunConsentCommand({"status", "required"}, error));
     EXPECT_TRUE(CheckConsentCondition({"status", "required"}, result, error));
-    EXPECT_TRUE(result);
+    EXPECT_TRUE(result.holds);
+    EXPECT_TRUE(CheckConsentCondition({"status", "obtained"}, result, error));
+    EXPECT_FALSE(result.holds);
+    EXPECT_EQ(result.seen, "consent status is required");
+    EXPECT_TRUE(CheckConsentCondition({"dialog"}, result, error));
+    EXPECT_FALSE(result.holds);
+    EXPECT_EQ(result.seen, "no consent dialog is open");
     sdk.Consent().LoadAndShowConsentFormIfRequired({});
     Simulate(0.25f);
     EXPECT_TRUE(CheckConsentCondition({"dialog"}, result, error));
-    EXPECT_TRUE(result);
+    EXPECT_TRUE(result.holds);
     EXPECT_TRUE(RunConsentCommand({"accept"}, error));
     EXPECT_EQ(sdk.Consent().Status(), ConsentStatus::Obtained);
     EXPECT_FALSE(RunConsentCommand({"status", "granted"}, error));
@@ -142,20 +176,21 @@ TEST_F(SdkConsoleTest, ConsentCommandsAndConditions) {
 }
 
 TEST_F(SdkConsoleTest, AnalyticsConditionNamesOneEvent) {
-    bool result = true;
+    SdkConditionResult result;
     EXPECT_TRUE(CheckAnalyticsCondition({"Ad Action = Show"}, result, error));
-    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.holds);
+    EXPECT_EQ(result.seen, "no analytics event \"Ad Action = Show\" was recorded");
     sdk.Analytics().SetAnalyticsCollectionEnabled(true);
     sdk.Analytics().LogEvent("Ad Action = Show", "p", "v");
     EXPECT_TRUE(CheckAnalyticsCondition({"Ad Action = Show"}, result, error));
-    EXPECT_TRUE(result);
+    EXPECT_TRUE(result.holds);
     EXPECT_FALSE(CheckAnalyticsCondition({"two", "words"}, result, error));
 }
 
 TEST(SdkConsoleWithoutSdkTest, SaysTheSdksAreNotRunning) {
     Engine engine;
     std::string error;
-    bool result = false;
+    SdkConditionResult result;
     EXPECT_FALSE(RunAdsCommand({"close"}, error));
     EXPECT_EQ(error, "the simulated SDKs are not running");
     EXPECT_FALSE(CheckAdCondition({"none"}, result, error));

@@ -134,6 +134,9 @@ public:
     void ShowActiveBanners();
     bg::Sequence ShowActiveBanners_Co();
     void Destroy_BannerAd(int index);
+    /// While a full-screen ad is on screen, marks banner `index` to come back when that ad closes
+    /// instead of showing it behind the ad. True when it did so.
+    bool HoldBannerForFullScreenAd(int index);
 
     // Interstitials.
     void RequestAndLoadInterstitialAd(int index);

@@ -185,3 +185,12 @@ void AdmobManager::Destroy_BannerAd(int index) {
     _bannerShowing[index] = false;
     _bannerShowingForAllADs[index] = false;
 }
+
+bool AdmobManager::HoldBannerForFullScreenAd(int index) {
+    if (!AnyFullScreenAdShowing() || !IsBannerIndex(index))
+        return false;
+    PrintStatus("_bannerViews " + Index(index) + " waits for the full-screen ad to close");
+    _bannerShowing[index] = false;
+    _bannerShowingForAllADs[index] = true;
+    return true;
+}

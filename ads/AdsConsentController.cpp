@@ -7,6 +7,10 @@ bool AdsConsentController::CanRequestAds() const {
     return bg::ConsentService::Current().CanRequestAds();
 }
 
+bool AdsConsentController::PrivacyOptionsRequired() const {
+    return bg::ConsentService::Current().PrivacyOptionsRequired();
+}
+
 void AdsConsentController::GatherConsent(Completion onComplete) {
     bg::Log::Info("Gathering consent.");
     bg::ConsentRequestParameters parameters;

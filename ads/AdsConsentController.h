@@ -18,6 +18,8 @@ public:
 
     /// Consent obtained or not required.
     bool CanRequestAds() const;
+    /// The privacy options form has an earlier answer to change (consent applies here).
+    bool PrivacyOptionsRequired() const;
     /// Updates the consent information and shows the consent form when one is required.
     void GatherConsent(Completion onComplete);
     void ShowPrivacyOptionsForm(Completion onComplete);

@@ -121,6 +121,14 @@ void AdsController::ShowInterstitialAd_Loading_Admob() {
     ShowInterstitial_Loading_Admob(0);
 }
 
+bool AdsController::PrivacyOptionsRequired() const {
+    return _admobManager->_consentController->PrivacyOptionsRequired();
+}
+
+void AdsController::ShowPrivacyOptionsForm(AdsConsentController::Completion onComplete) {
+    _admobManager->_consentController->ShowPrivacyOptionsForm(std::move(onComplete));
+}
+
 // ---- banners ----------------------------------------------------------------------------------
 
 void AdsController::ShowBanner_Admob(int index) {
@@ -129,6 +137,9 @@ void AdsController::ShowBanner_Admob(int index) {
         PrintStatus("Simple_BannerAdUnit is Null");
         return;
     }
+    // A show asked for behind a full-screen ad (a scene starting under the exit ad) waits for it.
+    if (manager.HoldBannerForFullScreenAd(index))
+        return;
     const bool set = manager.IsBannerIndex(index);
     if (set && manager._bannerLoaded[index] && !manager._bannerShowing[index]) {
         manager.Show_BannerAd(index);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ads/AdmobManager.h"
+#include "ads/AdsConsentController.h"
 #include "ads/MaxMediation.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -54,6 +55,12 @@ public:
     void ShowInterstitialAd_Admob();
     /// Counts down with game time frozen, then shows interstitial 0 if one is loaded.
     void ShowInterstitialAd_Loading_Admob();
+
+    /// Whether the privacy options form applies to this user (it does not where consent is not
+    /// required, or while the consent service has not been reached).
+    bool PrivacyOptionsRequired() const;
+    /// Opens the consent service's privacy options form; `onComplete` hears of a failure.
+    void ShowPrivacyOptionsForm(AdsConsentController::Completion onComplete);
 
     // Further calls, for controls in the scene.
     void ShowRewardedAd_Admob(Action reward, Action failed = nullptr);

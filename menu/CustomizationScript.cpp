@@ -47,12 +47,14 @@ void CustomizationScript::Describe(bg::ClassBuilder<CustomizationScript>& c) {
         .Field("Bus3tex", &CustomizationScript::Bus3tex)
         .Field("Bus3ChairesTex", &CustomizationScript::Bus3ChairesTex)
         .Field("FlagTex", &CustomizationScript::FlagTex)
+        .Field("FlagChoice", &CustomizationScript::FlagChoice)
         .Operation("AllFuction", &CustomizationScript::AllFuction);
 }
 
 void CustomizationScript::OnFirstActive() {
     Steering = 1;
     Flags = 1;
+    m_freeFlag = 1;
     TextureNo = 1;
     // Each visit starts from the first paint and flag, in the menu and in the levels after it.
     Bus1Mat->mainTexture = Bus1tex.at(0);
@@ -60,6 +62,15 @@ void CustomizationScript::OnFirstActive() {
     Bus3Mat->mainTexture = Bus3tex.at(0);
     Bus3ChairesMat->mainTexture = Bus3ChairesTex.at(0);
     FlagMat->mainTexture = FlagTex.at(0);
+}
+
+void CustomizationScript::OnDisabled() {
+    if (!FlagLocked(Flags))
+        return;
+    ChooseFlag(m_freeFlag);
+    OfferSelect(true);
+    if (FlagChoice)
+        FlagChoice->Choose(m_freeFlag - 1);
 }
 
 void CustomizationScript::AllFuction(const std::string& value) {
@@ -81,6 +92,8 @@ void CustomizationScript::ChooseFlag(int flag) {
     if (flag == 1)
         OfferSelect(true);
     FlagMat->mainTexture = FlagTex.at(static_cast<std::size_t>(flag - 1));
+    if (!FlagLocked(flag))
+        m_freeFlag = flag;
 }
 
 void CustomizationScript::ChooseWheel(int wheel) {
@@ -114,12 +127,18 @@ void CustomizationScript::WatchAd() {
     // The unlock never waits for the ad: one press frees the flag and the wheel shown now.
     Unlock(AllFlags, Flags);
     Unlock(AllSteering, Steering);
+    m_freeFlag = Flags;
     OfferSelect(true);
 }
 
 void CustomizationScript::ShowPaintPanel() {
     for (std::size_t i = 0; i < AllTextures.size(); ++i)
         AllTextures[i]->SetActive(static_cast<int>(i) == MM_::carNumber - 1);
+}
+
+bool CustomizationScript::FlagLocked(int flag) const {
+    const auto entry = static_cast<std::size_t>(flag - 2);
+    return flag >= 2 && entry < AllFlags.size() && LockingFuntion::IsLocked(*AllFlags[entry]);
 }
 
 void CustomizationScript::OfferSelect(bool select) {

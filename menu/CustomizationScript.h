@@ -1,5 +1,6 @@
 #pragma once
 
+#include "menu/ChoiceGroup.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
@@ -13,7 +14,9 @@
 
 /// The showroom's customisation: paint per bus, flag and steering wheel. Paint and flag go
 /// straight into the shared materials the level's buses use too; the wheel only lives here.
-/// Flags and wheels 2 to 6 stay locked until a watch-ad press in this visit.
+/// Flags and wheels 2 to 6 stay locked until a watch-ad press in this visit. A locked flag may be
+/// previewed, but leaving customisation puts the last free flag back, so no bus flies a flag whose
+/// ad was not watched.
 class CustomizationScript : public bg::Behaviour {
 public:
     static inline int Steering = 0;  ///< wheel shown, 1..6
@@ -35,6 +38,7 @@ public:
     std::vector<std::shared_ptr<bg::Texture>> Bus3tex;
     std::vector<std::shared_ptr<bg::Texture>> Bus3ChairesTex;
     std::vector<std::shared_ptr<bg::Texture>> FlagTex;
+    bg::Ref<ChoiceGroup> FlagChoice; ///< marks the flag chosen; may be unset
 
     /// Runs the item button's selection string: "Falg1".."Falg6", "Circle1".."Circle6",
     /// "Texture1".."Texture4", "watchad" or "Paint"; anything else does nothing.
@@ -44,6 +48,7 @@ public:
 
 protected:
     void OnFirstActive() override;
+    void OnDisabled() override;
 
 private:
     void ChooseFlag(int flag);
@@ -53,4 +58,7 @@ private:
     void ShowPaintPanel();
     /// The select button in place of the watch-ad button (or the other way round).
     void OfferSelect(bool select);
+    bool FlagLocked(int flag) const;
+
+    int m_freeFlag = 1; ///< the last flag chosen that was not locked
 };

@@ -110,6 +110,11 @@ void DailyReward7::OnFrame() {
         if (displayText)
             displayText->text = "Claim Today's Reward!";
         if (button) {
+            // From the seventh day on every claim is on the same button: it comes back from its claim.
+            if (!button->Enabled()) {
+                button->SetEnabled(true);
+                button->Owner().Child(0).SetActive(false);
+            }
             button->interactable = true;
             if (auto* animator = button->Owner().GetComponent<bg::Animator>())
                 animator->SetEnabled(true);

@@ -8,8 +8,11 @@ void LockingFuntion::Locking() {
         bg::Log::Warning("Locking: the parent object '{}' has no children", item.Path());
         return;
     }
-    // An item without a third child has no lock image, so it counts as free.
-    const bool locked = item.ChildCount() > kLockChild && item.Child(kLockChild).ActiveSelf();
+    const bool locked = IsLocked(item);
     SelectBtn->SetActive(!locked);
     watchadbutton->SetActive(locked);
+}
+
+bool LockingFuntion::IsLocked(const bg::SceneObject& item) {
+    return item.ChildCount() > kLockChild && item.Child(kLockChild).ActiveSelf();
 }

@@ -17,6 +17,8 @@ public:
 
     /// Sets the two buttons from the item's lock state.
     void Locking();
+    /// Whether `item` shows its lock image; an item without a third child has none, so it is free.
+    static bool IsLocked(const bg::SceneObject& item);
 
     static void Describe(bg::ClassBuilder<LockingFuntion>& c) {
         c.Field("watchadbutton", &LockingFuntion::watchadbutton)

@@ -219,7 +219,7 @@ void MM_::ExitSelection(const std::string& value) {
     } else if (value == "no") {
         PlayTap();
         if (auto* animator = exitPanel->GetComponent<bg::Animator>())
-            animator->Play("Exit_ 0");
+            animator->PlayFromStart("Exit_ 0"); // so the next opening grows in again
         exitPanel->SetActive(false);
         mainMenuPanel->SetActive(true);
         Ads().HideBanner(2);

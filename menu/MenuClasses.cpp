@@ -1,6 +1,7 @@
 #include "menu/MenuClasses.h"
 
 #include "menu/CameraRotateAround.h"
+#include "menu/ChoiceGroup.h"
 #include "menu/CustomizationScript.h"
 #include "menu/DailyReward7.h"
 #include "menu/LevelLockImages.h"
@@ -26,4 +27,5 @@ void RegisterMenuClasses(bg::Registry& registry) {
     registry.Add<DailyReward7>("DailyReward7");
     registry.Add<MenuSettings>("MenuSettings");
     registry.Add<PanelSwitch>("PanelSwitch");
+    registry.Add<ChoiceGroup>("ChoiceGroup");
 }

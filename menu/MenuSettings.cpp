@@ -1,9 +1,9 @@
 #include "menu/MenuSettings.h"
 
-#include "ads/AdsConsentController.h"
 #include "ads/AdsController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -36,6 +36,7 @@ void MenuSettings::Describe(bg::ClassBuilder<MenuSettings>& c) {
         .Field("soundSlider", &MenuSettings::soundSlider)
         .Field("sensitivitySlider", &MenuSettings::sensitivitySlider)
         .Field("qualityMarks", &MenuSettings::qualityMarks)
+        .Field("privacyNotice", &MenuSettings::privacyNotice)
         .Operation("MusicVolumeChanged", &MenuSettings::MusicVolumeChanged)
         .Operation("SoundVolumeChanged", &MenuSettings::SoundVolumeChanged)
         .Operation("SensitivityChanged", &MenuSettings::SensitivityChanged)
@@ -85,7 +86,16 @@ void MenuSettings::SetQuality(int quality) {
 }
 
 void MenuSettings::PrivacyOptions() {
-    AdsController::Instance->_admobManager->_consentController->ShowPrivacyOptionsForm();
+    AdsController& ads = *AdsController::Instance;
+    // A button that opens nothing would seem broken: the player is told why instead.
+    if (!ads.PrivacyOptionsRequired()) {
+        privacyNotice->SetActive(true);
+        return;
+    }
+    ads.ShowPrivacyOptionsForm([](std::optional<std::string> error) {
+        if (error)
+            bg::Log::Info("Privacy options form failed: {}", *error);
+    });
 }
 
 void MenuSettings::ShowQuality(int quality) {

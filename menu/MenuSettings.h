@@ -27,6 +27,7 @@ public:
     bg::Ref<bg::Slider> soundSlider;
     bg::Ref<bg::Slider> sensitivitySlider;
     std::vector<bg::Ref<bg::SceneObject>> qualityMarks; ///< the chosen mark of low, medium, high
+    bg::Ref<bg::SceneObject> privacyNotice;             ///< says that no privacy options apply here
 
     /// Reads the stored value of `key`, or `fallback` when it is missing or not a number.
     static float Read(const char* key, float fallback);
@@ -40,7 +41,7 @@ public:
     /// Stores and applies quality 0 (low), 1 (medium) or 2 (high): the 3D view is drawn at half,
     /// three quarters or all of the screen's resolution. Other values do nothing.
     void SetQuality(int quality);
-    /// Opens the consent service's privacy options form.
+    /// Opens the consent service's privacy options form, or where it does not apply says so.
     void PrivacyOptions();
 
     static void Describe(bg::ClassBuilder<MenuSettings>& c);

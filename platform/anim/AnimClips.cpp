@@ -103,10 +103,17 @@ void PanelIn(float t, Pose& p) {
     p.Fade(kSelf, Settle(t, 0.2f));
 }
 
+// A button calling for a tap breathes: it swells a little and settles, once a second.
+void Pulse(float t, Pose& p) {
+    const float s = 1 + 0.08f * 0.5f * (1 - std::cos(kTau * t));
+    p.Scale(kSelf, {s, s, 1});
+}
+
 constexpr std::array kClips{
     AnimClip{"Idle", Idle},         AnimClip{"Walk", Walk},           AnimClip{"HumanoidWalk", HumanoidWalk},
     AnimClip{"Sit", Sit},           AnimClip{"Handup", Handup},       AnimClip{"Death", Death},
     AnimClip{"DoorOpen", DoorOpen}, AnimClip{"DoorClose", DoorClose}, AnimClip{"Exit_ 0", PanelIn},
+    AnimClip{"Pulse", Pulse},
 };
 
 } // namespace

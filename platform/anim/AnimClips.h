@@ -4,8 +4,8 @@
 //    each limb's origin at its joint (shoulder, hip) and hanging along -Y; the figure faces +Z
 //    with its origin at its feet and stands about 1.7 units tall;
 //  - the bus door: "Door", its origin on the hinge, closed at rest;
-//  - panels: the animated object itself (""), scaled, and faded with the UI images and texts on
-//    and under it.
+//  - panels and buttons: the animated object itself (""), scaled, and faded with the UI images and
+//    texts on and under it.
 
 #include "platform/anim/Pose.h"
 
@@ -21,7 +21,7 @@ struct AnimClip {
 };
 
 /// The built-in clip named `name` ("Idle", "Walk", "HumanoidWalk", "Sit", "Handup", "Death",
-/// "DoorOpen", "DoorClose", "Exit_ 0"), or null.
+/// "DoorOpen", "DoorClose", "Exit_ 0", "Pulse"), or null.
 const AnimClip* FindAnimClip(std::string_view name);
 
 } // namespace bg

@@ -52,6 +52,11 @@ void Animator::Play(const std::string& state) {
         Begin(*clip, 0);
 }
 
+void Animator::PlayFromStart(const std::string& state) {
+    if (const AnimClip* clip = Offered(state))
+        Begin(*clip, 0);
+}
+
 void Animator::CrossFade(const std::string& state, float seconds) {
     const AnimClip* clip = Offered(state);
     if (clip && clip != m_current.clip)

@@ -59,6 +59,9 @@ public:
     /// time (and ends a cross-fade into it). A state this animator does not offer logs an
     /// information line and changes nothing.
     void Play(const std::string& state);
+    /// Switches to `state` at its start, also when it is the current state (a one-way clip that
+    /// ended plays again); otherwise as Play.
+    void PlayFromStart(const std::string& state);
     /// Blends from what plays now into `state` over `seconds` of scaled time; same rules as Play.
     void CrossFade(const std::string& state, float seconds);
     /// Sets an integer parameter, adding it when new; a changed value runs the first transition

@@ -109,8 +109,12 @@ void ConsentService::LoadAndShowConsentFormIfRequired(ConsentCallback onComplete
     });
 }
 
+bool ConsentService::PrivacyOptionsRequired() const {
+    return m_status == ConsentStatus::Obtained || m_status == ConsentStatus::Required;
+}
+
 void ConsentService::ShowPrivacyOptionsForm(ConsentCallback onComplete) {
-    if (m_status != ConsentStatus::Obtained && m_status != ConsentStatus::Required) {
+    if (!PrivacyOptionsRequired()) {
         Complete(std::move(onComplete), ConsentError{4, "The privacy options form is not required."});
         return;
     }

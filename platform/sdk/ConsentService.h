@@ -92,8 +92,11 @@ public:
     /// When consent is required, opens the consent form after the latency and completes once the
     /// user has answered it; otherwise completes at the next delivery.
     void LoadAndShowConsentFormIfRequired(ConsentCallback onComplete);
+    /// Whether there is an earlier answer the privacy-options form could change: consent applies
+    /// and the user has been asked.
+    bool PrivacyOptionsRequired() const;
     /// Opens the privacy-options form, where the user may change an earlier answer; completes once
-    /// answered. Fails when consent does not apply.
+    /// answered. Fails when the form is not required.
     void ShowPrivacyOptionsForm(ConsentCallback onComplete);
 
     /// The dialog waiting for an answer, if any.

@@ -109,14 +109,34 @@ TEST_F(BannerTest, AShowRefusedDuringAFullScreenAdStillReturnsTheSuspendedBanner
     Simulate(0.2f);
     manager.ShowInterstitialAd(0);
     Log::ClearCaptured();
-    facade.ShowBanner(1);
+    manager.Show_BannerAd(1);
     EXPECT_TRUE(Log::Contains("_bannerShowingForAllADs Trueis true"));
     EXPECT_TRUE(Log::Contains("_bannerShowingForAllADs is true"));
+    facade.ShowBanner(1);
     EXPECT_TRUE(OnScreen(0));
     Step();
     network.CloseFullScreen();
     Simulate(0.6f);
     EXPECT_TRUE(OnScreen(1));
+}
+
+TEST_F(BannerTest, AShowAskedForBehindAFullScreenAdWaitsForItToClose) {
+    // A scene starting under the ad it was left through: every banner hidden, then shown again.
+    facade.ShowBanner(0);
+    Simulate(0.2f);
+    manager.ShowInterstitialAd(0);
+    Step();
+    facade.HideAllBanners();
+    facade.ShowBanner(0);
+    facade.ShowBanner(2);
+    Simulate(0.6f);
+    EXPECT_TRUE(OnScreen(0)) << "nothing behind the interstitial";
+    EXPECT_TRUE(manager._bannerShowingForAllADs[0]);
+    EXPECT_TRUE(manager._bannerShowingForAllADs[2]);
+    network.CloseFullScreen();
+    Simulate(1);
+    EXPECT_TRUE(OnScreen(2)) << "banner 0 came back, banner 2 loaded on its first show";
+    EXPECT_EQ(LoadsOf(AdFormat::Banner), 2u);
 }
 
 TEST_F(BannerTest, HidingASuspendedBannerForgetsTheRestore) {

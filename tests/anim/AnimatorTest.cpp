@@ -50,8 +50,8 @@ protected:
 };
 
 TEST_F(AnimatorTest, EveryBuiltInStateHasAClip) {
-    for (const char* name :
-         {"Idle", "Walk", "HumanoidWalk", "Sit", "Handup", "Death", "DoorOpen", "DoorClose", "Exit_ 0"}) {
+    for (const char* name : {"Idle", "Walk", "HumanoidWalk", "Sit", "Handup", "Death", "DoorOpen",
+                             "DoorClose", "Exit_ 0", "Pulse"}) {
         SCOPED_TRACE(name);
         ASSERT_NE(FindAnimClip(name), nullptr);
         Pose pose;
@@ -101,6 +101,16 @@ TEST_F(AnimatorTest, PlayingTheCurrentStateKeepsItsTime) {
     animator.Play("Walk");
     Step(5);
     EXPECT_NEAR(PitchDegrees(Part("LegL").LocalRotation()), 28, 0.5) << "still a quarter stride in";
+}
+
+TEST_F(AnimatorTest, PlayFromStartRewindsTheCurrentState) {
+    SceneObject& panel = Create("ExitPanel");
+    Animator& animator = Attach(panel, {"Exit_ 0"}, "Exit_ 0");
+    Step(60);
+    ASSERT_EQ(panel.GetTransform().LocalScale(), Vector3(1)) << "grown in";
+    animator.PlayFromStart("Exit_ 0");
+    Step();
+    EXPECT_LT(panel.GetTransform().LocalScale().x, 0.5f) << "growing in again";
 }
 
 TEST_F(AnimatorTest, UnknownStateLogsAnInformationLineAndChangesNothing) {
@@ -221,6 +231,20 @@ TEST_F(AnimatorTest, PanelGrowsAndFadesIn) {
     label.color.a = 0.5f;
     Step();
     EXPECT_EQ(label.color.a, 0.5f) << "a settled panel leaves colours to other code";
+}
+
+TEST_F(AnimatorTest, PulseSwellsAndSettlesOnceASecond) {
+    SceneObject& button = Create("DayButton");
+    Attach(button, {"Pulse"}, "Pulse");
+    float smallest = 2, largest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        smallest = std::min(smallest, button.GetTransform().LocalScale().x);
+        largest = std::max(largest, button.GetTransform().LocalScale().x);
+    }
+    EXPECT_NEAR(smallest, 1, 0.01f);
+    EXPECT_NEAR(largest, 1.08f, 0.01f);
+    EXPECT_NEAR(button.GetTransform().LocalScale().x, 1, 0.01f) << "a whole beat";
 }
 
 } // namespace

@@ -149,6 +149,33 @@ TEST_F(CustomizationTest, WatchAdUnlocksTheShownFlagAndWheelAtOnce) {
     EXPECT_TRUE(Offering(false)) << "wheel 5 is still locked";
 }
 
+TEST_F(CustomizationTest, LeavingWithALockedFlagPutsTheLastFreeFlagBack) {
+    const struct {
+        const char* name;
+        std::vector<const char*> choices; // selection strings, in order
+        int flag;                         // what leaving customisation leaves
+    } cases[] = {
+        {"a locked flag previewed", {"Falg3"}, 1},
+        {"then another item", {"Falg3", "Texture2", "Circle1"}, 1},
+        {"after the ad", {"Falg3", "watchad", "Falg5"}, 3},
+        {"a free flag kept", {"Falg3", "watchad", "Falg1", "Falg3"}, 3},
+    };
+    SceneObject& panel = custom->Owner();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* choice : c.choices)
+            custom->AllFuction(choice);
+        panel.SetActive(false);
+        EXPECT_EQ(CustomizationScript::Flags, c.flag);
+        EXPECT_EQ(TextureOf(custom->FlagMat), "flag" + std::to_string(c.flag));
+        EXPECT_TRUE(Offering(true));
+        panel.SetActive(true);
+        for (const Item& item : flags)
+            item.lock->SetActive(true);
+        custom->AllFuction("Falg1");
+    }
+}
+
 TEST_F(CustomizationTest, WatchAdOnTheFreeItemsUnlocksNothingButStillAsksForTheAd) {
     custom->watchadbutton->SetActive(true);
     custom->SelectBtn->SetActive(false);

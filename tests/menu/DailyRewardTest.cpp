@@ -136,6 +136,8 @@ TEST_F(DailyRewardTest, RewardsClimbToTwoThousandAndStayThereFromTheSeventhClaim
         SCOPED_TRACE("claim " + std::to_string(claim + 1));
         Wait(kOneDay + 1);
         ASSERT_TRUE(reward.canGetReward);
+        const Button& today = *reward.rewardButton.at(static_cast<std::size_t>(Day()));
+        EXPECT_TRUE(today.Enabled() && today.interactable) << "a player can tap it";
         reward.ClaimNextBtn->SetActive(false);
         reward.GetReward();
         total += coins[claim];

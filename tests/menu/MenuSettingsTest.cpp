@@ -99,11 +99,30 @@ TEST_F(MenuSettingsTest, AStoredValueThatIsNotANumberFallsBackToTheDefault) {
     EXPECT_EQ(render.SceneScale(), 1);
 }
 
-TEST_F(MenuSettingsTest, ThePrivacyButtonOpensTheConsentServicesOptionsForm) {
+TEST_F(MenuSettingsTest, ThePrivacyButtonOpensTheOptionsFormOrSaysThatNoneApply) {
     MenuSettings& settings = BuildSettings();
+    settings.privacyNotice = &Child("PrivacyNotice", *menu.mm->settingPanel);
     StartMenu();
-    settings.PrivacyOptions();
-    EXPECT_TRUE(Log::Contains("Showing privacy options form."));
+    const struct {
+        ConsentStatus status;
+        bool form;
+    } cases[] = {
+        {ConsentStatus::NotRequired, false},
+        {ConsentStatus::Unknown, false},
+        {ConsentStatus::Required, true},
+        {ConsentStatus::Obtained, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ConsentStatusName(c.status));
+        sdk.Consent().SetStatus(c.status);
+        Log::ClearCaptured();
+        settings.privacyNotice->SetActive(false);
+        settings.PrivacyOptions();
+        EXPECT_EQ(sdk.Consent().OpenDialog().has_value(), c.form);
+        EXPECT_EQ(Log::Contains("Showing privacy options form."), c.form);
+        EXPECT_EQ(settings.privacyNotice->ActiveSelf(), !c.form) << "the player is told why nothing opens";
+        sdk.Consent().Decline();
+    }
 }
 
 TEST_F(MenuSettingsTest, APanelSwitchShowsAndHidesItsOwnObject) {

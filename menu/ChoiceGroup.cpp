@@ -1,0 +1,8 @@
+#include "menu/ChoiceGroup.h"
+
+void ChoiceGroup::Choose(int index) {
+    if (index < 0 || index >= static_cast<int>(marks.size()))
+        return;
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        marks[i]->SetActive(static_cast<int>(i) == index);
+}

@@ -35,8 +35,9 @@ const AnimClip* Animator::Offered(const std::string& state) const {
 }
 
 void Animator::Begin(const AnimClip& clip, float fadeSeconds) {
-    m_previous = m_current;
-    m_current = {&clip, 0};
+    m_previous = {m_clip, m_stateTime};
+    m_clip = &clip;
+    m_stateTime = 0;
     m_fadeLength = m_previous.clip ? std::max(fadeSeconds, 0.0f) : 0;
     m_fadeElapsed = 0;
     m_currentState = std::string(clip.name);
@@ -46,7 +47,7 @@ void Animator::Play(const std::string& state) {
     const AnimClip* clip = Offered(state);
     if (!clip)
         return;
-    if (clip == m_current.clip)
+    if (clip == m_clip)
         m_fadeLength = 0;
     else
         Begin(*clip, 0);
@@ -59,7 +60,7 @@ void Animator::PlayFromStart(const std::string& state) {
 
 void Animator::CrossFade(const std::string& state, float seconds) {
     const AnimClip* clip = Offered(state);
-    if (clip && clip != m_current.clip)
+    if (clip && clip != m_clip)
         Begin(*clip, seconds);
 }
 
@@ -92,16 +93,15 @@ void Animator::OnCreated() {
 }
 
 void Animator::OnFrame() {
-    const std::string_view playing =
-        m_current.clip ? std::string_view(m_current.clip->name) : std::string_view();
+    const std::string_view playing = m_clip ? std::string_view(m_clip->name) : std::string_view();
     if (m_currentState != playing) { // the field was set from outside
         const std::string wanted = std::exchange(m_currentState, std::string(playing));
         Play(wanted);
     }
-    if (!m_current.clip)
+    if (!m_clip)
         return;
     const float dt = Time::DeltaTime();
-    m_current.time += dt;
+    m_stateTime += dt;
     const bool fading = m_fadeLength > 0;
     float weight = 1;
     if (fading) {
@@ -114,7 +114,7 @@ void Animator::OnFrame() {
     if (Unseen())
         return;
     m_currentPose.Clear();
-    m_current.clip->sample(m_current.time, m_currentPose);
+    m_clip->sample(m_stateTime, m_currentPose);
     if (!fading) {
         Show(m_currentPose);
         return;

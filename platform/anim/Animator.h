@@ -78,8 +78,10 @@ public:
             .Field("parameters", &Animator::parameters)
             .Field("transitions", &Animator::transitions)
             .Field("cullWhenUnseen", &Animator::cullWhenUnseen)
-            // Shown to dumps and the console; setting it plays that state on the next frame.
+            // Shown to dumps and the console: the state (setting it plays that state on the next
+            // frame) and how long it has played.
             .Field("currentState", &Animator::m_currentState)
+            .Field("stateTime", &Animator::m_stateTime)
             .Operation("Play", &Animator::Play);
     }
 
@@ -116,8 +118,9 @@ private:
     void Show(const Pose& pose);
     bool Unseen();
 
-    Track m_current;
-    Track m_previous; ///< what the current state fades in from
+    const AnimClip* m_clip = nullptr; ///< the current state's
+    float m_stateTime = 0;            ///< scaled seconds the current state has played
+    Track m_previous;                 ///< what the current state fades in from
     float m_fadeLength = 0;
     float m_fadeElapsed = 0;
     std::string m_currentState;

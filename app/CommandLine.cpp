@@ -5,15 +5,42 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <iostream>
 
 namespace bg {
 namespace {
 
 // CLI11 validators return "" for a good value, else the message.
-std::string CheckPositive(const std::string& text) {
+std::string CheckFrameSeconds(const std::string& text) {
+    constexpr double kShortest = 1e-4; // below this a second of play takes ten thousand frames
+    constexpr double kLongest = 1;     // above this physics steps apart
     double value = 0;
-    return CLI::detail::lexical_cast(text, value) && value > 0 ? "" : "expected a number above 0";
+    return CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value >= kShortest &&
+                   value <= kLongest
+               ? ""
+               : fmt::format("expected seconds from {} to {}, got '{}'", kShortest, kLongest, text);
+}
+
+// A menu choice: a whole number from `lowest` to `highest`.
+CLI::Validator Choice(int lowest, int highest) {
+    return CLI::Validator(
+        [=](const std::string& text) {
+            int value = 0;
+            return CLI::detail::lexical_cast(text, value) && value >= lowest && value <= highest
+                       ? ""
+                       : fmt::format("expected a whole number from {} to {}, got '{}'", lowest, highest,
+                                     text);
+        },
+        fmt::format("{}..{}", lowest, highest));
+}
+
+// The store file must be a file: a folder or a device is never opened, let alone moved aside.
+std::string CheckPrefsPath(const std::string& path) {
+    const std::string refused = PreferenceStore::RefusePath(path);
+    return refused.empty() ? "" : fmt::format("cannot keep preferences in '{}': {}", path, refused);
 }
 
 std::string CheckWhole(const std::string& text) {
@@ -64,16 +91,21 @@ std::optional<LaunchOptions> CommandLine::Parse(int argc, const char* const* arg
         app.add_flag("--fullscreen", options.fullscreen, "Fill the screen (F11 switches)");
     app.add_option("--script", options.script, "Run the console script in FILE ('-': standard input)")
         ->type_name("FILE");
-    app.add_option("--dt", options.frameSeconds, "Headless frame length in seconds (default 1/60)")
-        ->check(CheckPositive);
+    app.add_option("--dt", options.frameSeconds,
+                   "Headless frame length in seconds, 0.0001 to 1 (default 1/60)")
+        ->check(CheckFrameSeconds);
     app.add_option("--frames", options.frames, "Quit after N frames")->check(CheckWhole);
-    app.add_option("--prefs", options.prefsPath, "Preference store file")->capture_default_str();
+    app.add_option("--prefs", options.prefsPath, "Preference store file (':memory:' keeps nothing)")
+        ->capture_default_str()
+        ->check(CheckPrefsPath);
     app.add_option("--seed", options.seed, "Seed for the game's random numbers")->check(CheckWhole);
     app.add_option("--scene", options.scene, "Start in this scene instead of build index 0");
-    app.add_option("--level", options.level, "Level to play (sets MM_.levelNo)");
-    app.add_option("--bus", options.bus, "Bus to drive (sets MM_.carNumber)");
-    app.add_option("--weather", options.weather, "Weather (sets MM_.weather)");
-    app.add_option("--mode", options.mode, "Game mode (sets MM_.mode)");
+    app.add_option("--level", options.level, "Level to play, 1 to 5 (sets MM_.levelNo)")->check(Choice(1, 5));
+    app.add_option("--bus", options.bus, "Bus to drive, 1 to 3 (sets MM_.carNumber)")->check(Choice(1, 3));
+    app.add_option("--weather", options.weather, "Weather: 1 day, 2 rain, 3 cloudy (sets MM_.weather)")
+        ->check(Choice(1, 3));
+    app.add_option("--mode", options.mode, "Game mode: 0 none chosen, 1 the menu's mode (sets MM_.mode)")
+        ->check(Choice(0, 1));
     app.add_option("--bench-frames", options.benchFrames,
                    "Render N frames of the first scene, print mean, median and 99th-percentile times, quit")
         ->check(CheckWhole);

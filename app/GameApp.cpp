@@ -1,12 +1,7 @@
 #include "app/GameApp.h"
 
-#include "ads/AdsClasses.h"
+#include "app/GameClasses.h"
 #include "app/PreferenceCommitSystem.h"
-#include "characters/CharacterClasses.h"
-#include "level/LevelClasses.h"
-#include "menu/MenuClasses.h"
-#include "platform/anim/AnimClasses.h"
-#include "platform/audio/AudioClasses.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/automation/Console.h"
@@ -16,22 +11,15 @@
 #include "platform/core/Registry.h"
 #include "platform/device/Device.h"
 #include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsClasses.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderBench.h"
-#include "platform/render/RenderClasses.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WindowMemory.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
-#include "platform/timeline/TimelineClasses.h"
-#include "platform/ui/UiClasses.h"
 #include "platform/ui/UiLayer.h"
-#include "platform/vehicle/VehicleClasses.h"
-#include "route/RouteClasses.h"
-#include "story/StoryClasses.h"
 
 #include <algorithm>
 #include <chrono>
@@ -74,20 +62,7 @@ std::optional<int> GameApp::Start() {
     if (m_options.seed)
         Random::Seed(*m_options.seed);
     PreferenceStore::SetCurrent(PreferenceStore::Open(m_options.prefsPath));
-    Registry& registry = Registry::Global();
-    RegisterUiClasses(registry);
-    RegisterRenderClasses(registry);
-    RegisterAudioClasses(registry);
-    RegisterAnimClasses(registry);
-    RegisterPhysicsClasses(registry);
-    RegisterVehicleClasses(registry);
-    RegisterTimelineClasses(registry);
-    RegisterAdsClasses(registry);
-    RegisterMenuClasses(registry);
-    RegisterRouteClasses(registry);
-    RegisterCharacterClasses(registry);
-    RegisterLevelClasses(registry);
-    RegisterStoryClasses(registry);
+    RegisterGameClasses(Registry::Global());
     if (const std::optional<int> failed = ApplyMenuChoices())
         return failed;
 

@@ -32,7 +32,7 @@ ScriptArgs CallOf(const std::vector<ScriptToken>& tokens, const std::string& tex
 
 Console::Console(Engine& engine, std::istream& script, bool readAhead, std::ostream& out, std::ostream& err)
     : m_engine(engine), m_paths(engine), m_script(script), m_readAhead(readAhead), m_out(out), m_err(err),
-      m_logStart(Log::Captured().size()) {}
+      m_logStart(Log::Written()) {}
 
 std::optional<int> Console::RunUntilFrame() {
     if (m_exitCode)

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace bg {
 namespace {
@@ -11,6 +12,9 @@ namespace {
 struct LogState {
     std::shared_ptr<spdlog::logger> logger = spdlog::stderr_logger_st("busgame");
     std::vector<LogLine> captured;
+    // Text of each information line and above -> the number (as Written counts) it last had.
+    std::unordered_map<std::string, std::size_t> lastSeen;
+    std::size_t written = 0;
     LogLevel level = LogLevel::Info;
 
     LogState() {
@@ -40,6 +44,22 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
     return spdlog::level::off;
 }
 
+// Keeps the newest half of the recent lines.
+void TrimRecent(std::vector<LogLine>& lines) {
+    lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(Log::kRecentLines / 2));
+}
+
+// Forgets the texts seen longest ago, down to half the limit.
+void TrimDistinct(std::unordered_map<std::string, std::size_t>& lastSeen) {
+    std::vector<std::size_t> seen;
+    seen.reserve(lastSeen.size());
+    for (const auto& entry : lastSeen)
+        seen.push_back(entry.second);
+    const auto keep = seen.end() - static_cast<std::ptrdiff_t>(Log::kDistinctTexts / 2);
+    std::nth_element(seen.begin(), keep, seen.end());
+    std::erase_if(lastSeen, [oldestKept = *keep](const auto& entry) { return entry.second < oldestKept; });
+}
+
 } // namespace
 
 void Log::Write(LogLevel level, std::string text) {
@@ -47,6 +67,15 @@ void Log::Write(LogLevel level, std::string text) {
     if (level < s.level)
         return;
     s.logger->log(ToSpd(level), "{}", text);
+    const std::size_t number = s.written++;
+    if (level >= LogLevel::Info) {
+        if (auto it = s.lastSeen.find(text); it != s.lastSeen.end())
+            it->second = number;
+        else if (s.lastSeen.emplace(text, number); s.lastSeen.size() > kDistinctTexts)
+            TrimDistinct(s.lastSeen);
+    }
+    if (s.captured.size() == kRecentLines)
+        TrimRecent(s.captured);
     s.captured.push_back({level, std::move(text)});
 }
 
@@ -72,13 +101,20 @@ const std::vector<LogLine>& Log::Captured() {
     return State().captured;
 }
 void Log::ClearCaptured() {
-    State().captured.clear();
+    LogState& s = State();
+    s.captured.clear();
+    s.lastSeen.clear();
+    s.written = 0;
+}
+
+std::size_t Log::Written() {
+    return State().written;
 }
 
 bool Log::Contains(std::string_view text, std::size_t from) {
-    const auto& lines = State().captured;
-    return std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())), lines.end(),
-                       [&](const LogLine& l) { return l.level >= LogLevel::Info && l.text == text; });
+    const auto& lastSeen = State().lastSeen;
+    const auto it = lastSeen.find(std::string(text));
+    return it != lastSeen.end() && it->second >= from;
 }
 
 } // namespace bg

@@ -1,6 +1,8 @@
 #pragma once
 // The game's log: information, warning and error lines, written to standard error and kept in a
-// capture buffer that tests and the automation console read.
+// capture buffer that tests and the automation console read. The capture is bounded: it keeps the
+// latest lines in order, and for the console's "was this logged" question every distinct text once
+// with where it was last seen, so a line repeated every frame costs no memory.
 
 #include <fmt/format.h>
 
@@ -40,12 +42,19 @@ public:
     /// Parses "debug", "info", "warning", "error" or "off"; false for anything else.
     static bool ParseLevel(std::string_view name, LogLevel& out);
 
-    /// Every captured line since start or the last ClearCaptured, oldest first.
+    /// The latest captured lines since start or the last ClearCaptured, oldest first: all of them
+    /// until kRecentLines have been written, then between kRecentLines / 2 and kRecentLines.
     static const std::vector<LogLine>& Captured();
     static void ClearCaptured();
-    /// True when an information, warning or error line with exactly this text was captured at or after index
-    /// `from`.
+    /// How many lines were captured since start or the last ClearCaptured, kept or not.
+    static std::size_t Written();
+    /// True when an information, warning or error line with exactly this text was captured as line
+    /// `from` (counted as Written counts) or later. Texts are remembered until kDistinctTexts others
+    /// have been seen since.
     static bool Contains(std::string_view text, std::size_t from = 0);
+
+    static constexpr std::size_t kRecentLines = 4096;
+    static constexpr std::size_t kDistinctTexts = 4096;
 };
 
 } // namespace bg

@@ -6,8 +6,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 namespace bg {
 namespace {
@@ -95,32 +98,100 @@ std::unique_ptr<PreferenceStore>& CurrentSlot() {
     return current;
 }
 
+// "file:" URI of a path, for opening a file whose folder cannot take the lock files.
+std::string ImmutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : fs::absolute(path).string()) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    return uri + "?immutable=1";
+}
+
+// A stored value as a whole number: an integer as it is, text holding a number rounded to the
+// nearest; nullopt for text that is no finite number.
+std::optional<std::int64_t> WholeNumber(const std::variant<std::int64_t, std::string>& value) {
+    if (const std::int64_t* number = std::get_if<std::int64_t>(&value))
+        return *number;
+    const std::string& text = std::get<std::string>(value);
+    const char* end = text.data() + text.size();
+    std::int64_t whole = 0;
+    if (auto [at, ec] = std::from_chars(text.data(), end, whole); ec == std::errc() && at == end)
+        return whole;
+    double fraction = 0;
+    const auto [at, ec] = std::from_chars(text.data(), end, fraction);
+    // Out of the int64 range is out of every preference's range, so the ends stand in for it.
+    constexpr double kLimit = 9.0e18;
+    if (ec != std::errc() || at != end || !std::isfinite(fraction))
+        return std::nullopt;
+    return std::llround(std::clamp(fraction, -kLimit, kLimit));
+}
+
+bool IsDamage(int code) {
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
 } // namespace
+
+std::string PreferenceStore::RefusePath(const std::string& path) {
+    if (path.empty())
+        return "no file named";
+    if (path == kMemory)
+        return "";
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec); // follows links: a link to a file is fine
+    if (fs::is_directory(status))
+        return "it is a folder";
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return "it is not a regular file";
+    return "";
+}
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) {
     std::unique_ptr<PreferenceStore> store(new PreferenceStore);
+    if (const std::string refused = RefusePath(path); !refused.empty()) {
+        Log::Error("Could not open preferences file {} ({}); preferences will not be kept this session", path,
+                   refused);
+        store->Connect(kMemory, Access::ReadWrite);
+        return store;
+    }
     if (path != kMemory) {
         std::error_code ec;
         fs::create_directories(fs::path(path).parent_path(), ec);
     }
-    std::string error = store->Connect(path);
-    if (error.empty())
+    Failure failure = store->Connect(path, Access::ReadWrite);
+    if (failure.reason.empty())
         return store;
     store->Disconnect();
-    if (path != kMemory && Exists(path)) {
+    if (path != kMemory && Exists(path) && !failure.damaged) {
+        // Out of reach for writing is not damage: the file may still be sound to read.
+        const Failure reading = store->Connect(path, Access::ReadOnly);
+        if (reading.reason.empty()) {
+            Log::Warning("Preferences file {} cannot be written ({}); playing with its values, but progress "
+                         "will not be saved this session",
+                         path, failure.reason);
+            return store;
+        }
+        store->Disconnect();
+        if (reading.damaged)
+            failure = reading;
+    }
+    if (path != kMemory && Exists(path) && failure.damaged) {
         const std::string damaged = MoveAside(path);
         if (!damaged.empty()) {
             Log::Warning("Preferences file {} is not a readable store ({}); moved it to {} and started fresh",
-                         path, error, damaged);
-            error = store->Connect(path);
-            if (error.empty())
+                         path, failure.reason, damaged);
+            failure = store->Connect(path, Access::ReadWrite);
+            if (failure.reason.empty())
                 return store;
             store->Disconnect();
         }
     }
     Log::Error("Could not open preferences file {} ({}); preferences will not be kept this session", path,
-               error);
-    store->Connect(kMemory);
+               failure.reason);
+    store->Connect(kMemory, Access::ReadWrite);
     return store;
 }
 
@@ -147,31 +218,59 @@ PreferenceStore::~PreferenceStore() {
     Disconnect();
 }
 
-std::string PreferenceStore::Connect(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
-        return sqlite3_errmsg(m_db);
+PreferenceStore::Failure PreferenceStore::Connect(const std::string& path, Access access) {
+    const int flags =
+        access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);
+    if (rc == SQLITE_OK && access == Access::ReadOnly && !Exec(m_db, "SELECT count(*) FROM sqlite_master")) {
+        // A write-ahead store in a read-only folder: no lock files can be made, so read it as it lies.
+        Disconnect();
+        rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                             nullptr);
+    }
+    if (rc != SQLITE_OK)
+        return {sqlite3_errmsg(m_db), IsDamage(rc)};
+    if (access == Access::ReadWrite && sqlite3_db_readonly(m_db, "main") == 1)
+        return {"the file is read-only", false};
     // Until the file proves sound, closing must leave it byte for byte as found.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    std::string check;
-    if (!QueryFirst(m_db, "PRAGMA quick_check", check))
-        return sqlite3_errmsg(m_db);
-    if (check != "ok") {
-        std::replace(check.begin(), check.end(), '\n', ' ');
-        return check.substr(0, kMaxReasonLength);
+    if (Failure invalid = Validate(); !invalid.reason.empty())
+        return invalid;
+    if (access == Access::ReadOnly) {
+        m_saving = false;
+        Disconnect();
+        return {};
     }
-    // Reads only, so a foreign database is refused before anything is written into it.
-    std::string foreignTables;
-    if (!QueryFirst(m_db, "SELECT count(*) FROM sqlite_master WHERE tbl_name <> 'prefs'", foreignTables))
-        return sqlite3_errmsg(m_db);
-    if (foreignTables != "0")
-        return "it holds other tables";
-    if (!Exec(m_db, kCreateTable) || !Load())
-        return sqlite3_errmsg(m_db);
+    if (!Exec(m_db, kCreateTable))
+        return {sqlite3_errmsg(m_db), IsDamage(sqlite3_errcode(m_db))};
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (!Exec(m_db, "PRAGMA journal_mode=WAL") || !Exec(m_db, "PRAGMA synchronous=NORMAL") || !Prepare())
-        return sqlite3_errmsg(m_db);
-    return "";
+        return {sqlite3_errmsg(m_db), IsDamage(sqlite3_errcode(m_db))};
+    return {};
+}
+
+// Reads only, so a foreign or damaged file is refused before anything is written into it. The full
+// integrity check, not the quick one: the quick check passes some stores whose pages disagree.
+PreferenceStore::Failure PreferenceStore::Validate() {
+    const auto failed = [this] { return Failure{sqlite3_errmsg(m_db), IsDamage(sqlite3_errcode(m_db))}; };
+    std::string check;
+    if (!QueryFirst(m_db, "PRAGMA integrity_check", check))
+        return failed();
+    if (check != "ok") {
+        std::replace(check.begin(), check.end(), '\n', ' ');
+        return {check.substr(0, kMaxReasonLength), true};
+    }
+    std::string foreignTables;
+    if (!QueryFirst(m_db, "SELECT count(*) FROM sqlite_master WHERE tbl_name <> 'prefs'", foreignTables))
+        return failed();
+    if (foreignTables != "0")
+        return {"it holds other tables", true};
+    std::string tables;
+    if (!QueryFirst(m_db, "SELECT count(*) FROM sqlite_master", tables))
+        return failed();
+    if (tables != "0" && !Load())
+        return {sqlite3_errmsg(m_db), true}; // a prefs table without our columns
+    return {};
 }
 
 bool PreferenceStore::Load() {
@@ -183,7 +282,7 @@ bool PreferenceStore::Load() {
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         std::string key = ColumnText(select, 0);
         if (sqlite3_column_type(select, 1) == SQLITE_INTEGER)
-            m_values.emplace(std::move(key), sqlite3_column_int(select, 1));
+            m_values.emplace(std::move(key), sqlite3_column_int64(select, 1));
         else
             m_values.emplace(std::move(key), ColumnText(select, 1));
     }
@@ -208,14 +307,37 @@ void PreferenceStore::Disconnect() {
     m_db = nullptr;
 }
 
-int PreferenceStore::GetInt(std::string_view key) const {
-    const auto it = m_values.find(key);
-    const int* value = it == m_values.end() ? nullptr : std::get_if<int>(&it->second);
-    return value ? *value : 0;
+int PreferenceStore::GetInt(const IntPreference& preference) const {
+    const auto it = m_values.find(preference.key);
+    if (it == m_values.end())
+        return std::clamp(0, preference.min, preference.max);
+    const std::optional<std::int64_t> number = WholeNumber(it->second);
+    const int value =
+        static_cast<int>(std::clamp<std::int64_t>(number.value_or(0), preference.min, preference.max));
+    if (!std::holds_alternative<std::int64_t>(it->second) || *number != value)
+        ReportOutOfRange(preference, it->second, value);
+    return value;
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) {
-    Set(key, value);
+void PreferenceStore::ReportOutOfRange(const IntPreference& preference, const Value& stored,
+                                       int value) const {
+    if (!m_reported.emplace(preference.key).second)
+        return;
+    std::string seen;
+    if (const std::int64_t* number = std::get_if<std::int64_t>(&stored))
+        seen = std::to_string(*number);
+    else {
+        seen = std::get<std::string>(stored).substr(0, kMaxReasonLength);
+        std::replace_if(
+            seen.begin(), seen.end(), [](unsigned char c) { return c < ' ' || c == 0x7f; }, '?');
+        seen = "\"" + seen + "\"";
+    }
+    Log::Info("Stored preference \"{}\" holds {}, expected a whole number from {} to {}; reading it as {}",
+              preference.key, seen, preference.min, preference.max, value);
+}
+
+void PreferenceStore::SetInt(const IntPreference& preference, int value) {
+    Set(preference.key, std::int64_t{std::clamp(value, preference.min, preference.max)});
 }
 
 std::string PreferenceStore::GetString(std::string_view key) const {
@@ -237,9 +359,12 @@ void PreferenceStore::Set(std::string_view key, Value value) {
     else
         it->second = std::move(value);
     m_pending.insert(it->first);
+    m_reported.erase(it->first);
 }
 
 void PreferenceStore::Commit() {
+    if (!m_saving)
+        m_pending.clear();
     if (m_pending.empty())
         return;
     if (WritePending()) {
@@ -258,8 +383,8 @@ bool PreferenceStore::WritePending() {
     for (const std::string& key : m_pending) {
         const Value& value = m_values.find(key)->second;
         sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (const int* number = std::get_if<int>(&value))
-            sqlite3_bind_int(m_upsert, 2, *number);
+        if (const std::int64_t* number = std::get_if<std::int64_t>(&value))
+            sqlite3_bind_int64(m_upsert, 2, *number);
         else {
             const std::string& text = std::get<std::string>(value);
             sqlite3_bind_text(m_upsert, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
@@ -274,7 +399,7 @@ std::vector<PreferenceEntry> PreferenceStore::Entries() const {
     std::vector<PreferenceEntry> entries;
     entries.reserve(m_values.size());
     for (const auto& [key, value] : m_values) {
-        if (const int* number = std::get_if<int>(&value))
+        if (const std::int64_t* number = std::get_if<std::int64_t>(&value))
             entries.push_back({key, true, *number, std::to_string(*number)});
         else
             entries.push_back({key, false, 0, std::get<std::string>(value)});

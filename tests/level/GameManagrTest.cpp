@@ -59,6 +59,10 @@ TEST_F(GameManagrTest, OnlyAFirstCompletionInModeOnePaysAndUnlocks) {
         {"level 5 after level 4", 1, 5, 5, 0, 0, 5, true},
         {"a repeat of level 2", 1, 2, 3, 0, 0, 3, true},
         {"an earlier level", 1, 1, 4, 0, 0, 4, true},
+        // Stored by an older build or edited: read clamped, and coins saturate instead of wrapping.
+        {"a balance near 2^31", 1, 1, 0, 2147483000, prefs::kMaxCoins, 2, true},
+        {"a balance just below the top", 1, 1, 0, prefs::kMaxCoins - 100, prefs::kMaxCoins, 2, true},
+        {"progress above the last level", 1, 2, 6, 0, 0, 5, true},
         {"mode 0", 0, 1, 0, 0, 0, 0, false},
     };
     Level l = StartedLevel();
@@ -66,8 +70,8 @@ TEST_F(GameManagrTest, OnlyAFirstCompletionInModeOnePaysAndUnlocks) {
         SCOPED_TRACE(c.what);
         MM_::mode = c.mode;
         MM_::levelNo = c.level;
-        Prefs().SetInt(prefs::kLevels, c.levelsBefore);
-        Prefs().SetInt(prefs::kCoins, c.coinsBefore);
+        Prefs().SetInt(prefs::kLevels.key, c.levelsBefore);
+        Prefs().SetInt(prefs::kCoins.key, c.coinsBefore);
         Log::ClearCaptured();
         l.gm->LevelComplete();
         EXPECT_EQ(Prefs().GetInt(prefs::kCoins), c.coinsAfter);

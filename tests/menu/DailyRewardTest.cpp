@@ -237,5 +237,41 @@ TEST_F(DailyRewardTest, TheClockGoingBackWhileTheMenuIsShownRestartsTheWaitFromN
     EXPECT_TRUE(reward.canGetReward);
 }
 
+TEST_F(DailyRewardTest, AStoredDayOrBalanceOutOfRangeIsReadAsTheNearestValidOne) {
+    struct Case {
+        int storedDay;
+        int storedCoins;
+        std::size_t button; // the day that can be claimed
+        int coinsAfter;
+    };
+    const Case cases[] = {
+        {50, 0, 6, 2000},
+        {-1, 0, 0, 300},
+        {3, prefs::kMaxCoins - 10, 3, prefs::kMaxCoins},
+        {6, 2147483000, 6, prefs::kMaxCoins}, // near 2^31: an older build's claim wrapped here
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedDay);
+        Prefs().SetInt(prefs::kDay.key, c.storedDay);
+        Prefs().SetInt(prefs::kCoins.key, c.storedCoins);
+        Prefs().SetString(prefs::kLastRewarded, "0");
+        Log::ClearCaptured();
+        StartMenu();
+        DailyReward7& reward = ShowPanel();
+        EXPECT_TRUE(buttons[c.button]->interactable) << "the day's button is live";
+        EXPECT_TRUE(
+            Log::Contains(fmt::format("Stored preference \"Day\" holds {}, expected a whole number from 0 "
+                                      "to 6; reading it as {}",
+                                      c.storedDay, c.button)) ||
+            c.storedDay == static_cast<int>(c.button));
+        reward.GetReward();
+        EXPECT_EQ(Coins(), c.coinsAfter);
+        EXPECT_TRUE(Errors().empty());
+        buttons.clear();
+        pulses.clear();
+        NewVisit();
+    }
+}
+
 } // namespace
 } // namespace bg::test

@@ -219,11 +219,12 @@ protected:
 };
 
 TEST_F(LevelLockTest, TheStoredProgressUnlocksAndMarksDoneTheSlotsBelowIt) {
-    for (int levels : {0, 1, 2, 5}) {
+    // Above 5 only a damaged or edited store: it reads as 5, and below 0 as 0.
+    for (int levels : {0, 1, 2, 5, 6, 1000, -3}) {
         SCOPED_TRACE(levels);
-        PreferenceStore::Current().SetInt(prefs::kLevels, levels);
+        PreferenceStore::Current().SetInt(prefs::kLevels.key, levels);
         const std::vector<Slot> slots = ShowLevelPanel();
-        const int opened = std::max(0, levels - 1);
+        const int opened = std::clamp(levels, 0, 5) - 1;
         for (int i = 0; i < kSlots; ++i) {
             SCOPED_TRACE("slot " + std::to_string(i));
             const Slot& s = slots[static_cast<std::size_t>(i)];

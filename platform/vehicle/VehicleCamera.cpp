@@ -4,6 +4,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -33,6 +35,10 @@ void VehicleCamera::Describe(ClassBuilder<VehicleCamera>& c) {
         .Field("farChaseOffset", &VehicleCamera::farChaseOffset)
         .Field("driverOffset", &VehicleCamera::driverOffset)
         .Field("lookHeight", &VehicleCamera::lookHeight)
+        .Field("eyeRadius", &VehicleCamera::eyeRadius)
+        .Field("pullInSharpness", &VehicleCamera::pullInSharpness)
+        .Field("pullOutSharpness", &VehicleCamera::pullOutSharpness)
+        .Field("nearestEye", &VehicleCamera::nearestEye)
         .Operation("ChangeView", &VehicleCamera::ChangeView);
 }
 
@@ -107,8 +113,43 @@ void VehicleCamera::Follow(float dt, bool snap) {
     const Vector3 offset = view == CameraView::Chase ? chaseOffset : farChaseOffset;
     const Vector3 wanted = carPosition + heading * offset;
     const float blend = snap ? 1.0f : 1.0f - std::exp(-followSharpness * dt);
-    rig.SetPosition(glm::mix(rig.Position(), wanted, blend));
-    rig.LookAt(carPosition + Vector3(0, lookHeight, 0));
+    // The eye follows on its own path; what is drawn is that path pulled in front of any wall.
+    m_eye = snap ? wanted : glm::mix(m_eye, wanted, blend);
+    const Vector3 pivot = carPosition + Vector3(0, lookHeight, 0);
+    const Vector3 toEye = m_eye - pivot;
+    const float full = glm::length(toEye);
+    const float clear = std::max(std::min(ClearDistance(pivot, m_eye, *v), full), std::min(nearestEye, full));
+    const float shown = m_pulled < 0 ? full : m_pulled;
+    const float rate = clear < shown ? pullInSharpness : pullOutSharpness;
+    const float next = snap ? clear : shown + (clear - shown) * (1.0f - std::exp(-rate * dt));
+    m_pulled = next >= full - 1e-3f ? -1 : next;
+    rig.SetPosition(full > 0 ? pivot + toEye * (std::min(next, full) / full) : m_eye);
+    rig.LookAt(pivot);
+}
+
+float VehicleCamera::ClearDistance(const Vector3& pivot, const Vector3& eye,
+                                   const VehicleController& v) const {
+    PhysicsSystem* physics = PhysicsSystem::Current();
+    const Vector3 toEye = eye - pivot;
+    const float length = glm::length(toEye);
+    if (!physics || length < 1e-3f)
+        return length;
+    const Vector3 along = toEye / length;
+    // A sphere of the eye's radius swept along the line, as five rays: its centre and rim.
+    Vector3 side = glm::cross(along, Vector3(0, 1, 0));
+    side = glm::length(side) < 1e-3f ? Vector3(1, 0, 0) : glm::normalize(side);
+    const Vector3 up = glm::cross(side, along);
+    RaycastFilter filter;
+    filter.ignore = v.Owner().GetComponent<RigidBody>();
+    float clear = length;
+    for (const Vector3& rim : {Vector3(0), side, -side, up, -up}) {
+        const std::optional<RaycastHit> hit =
+            physics->Raycast(pivot + rim * eyeRadius, along, length, filter);
+        // Moving things (traffic, pedestrians) pass; only the city's walls hold the eye back.
+        if (hit && !hit->body)
+            clear = std::min(clear, hit->distance - eyeRadius);
+    }
+    return std::max(clear, 0.0f);
 }
 
 } // namespace bg

@@ -36,6 +36,13 @@ public:
     Vector3 driverOffset{0.6f, 2.4f, 4.6f};
     /// Height above the vehicle's origin that the chase views look at.
     float lookHeight = 2;
+    /// The chase views keep the eye this far (m) in front of walls between it and the vehicle:
+    /// they pull in at `pullInSharpness` (1/s) and ease back out at `pullOutSharpness`.
+    float eyeRadius = 0.5f;
+    float pullInSharpness = 18;
+    float pullOutSharpness = 2;
+    /// The eye comes no nearer than this to the point it looks at.
+    float nearestEye = 2.5f;
 
     /// Cycles chase → far chase → driver's view → chase.
     void ChangeView();
@@ -56,6 +63,11 @@ protected:
 private:
     void ApplyInterior();
     void Follow(float dt, bool snap);
+    /// How far from `pivot` towards `eye` the view is clear of solid, static geometry.
+    float ClearDistance(const Vector3& pivot, const Vector3& eye, const VehicleController& v) const;
+    /// Distance from the look point kept by the pull-in; negative while nothing is in the way.
+    float m_pulled = -1;
+    Vector3 m_eye{0};
     bool m_snapNext = true;
     /// The live vehicle found without a `target`, kept so that the scene is searched only when it goes.
     mutable Ref<VehicleController> m_found;

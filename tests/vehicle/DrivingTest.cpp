@@ -127,6 +127,28 @@ TEST_F(DrivingTest, CameraRigViewsAndTheHoodOverlay) {
     EXPECT_FALSE(lens.Enabled());
 }
 
+TEST_F(DrivingTest, TheChaseEyeComesInFrontOfAWallBehindTheBusAndEasesBackWhenItIsGone) {
+    Ground();
+    Bus(Vector3(0, kHeight, 0));
+    SceneObject& rig = Create("Cam");
+    Create("Lens", &Create("Pivot", &rig)).AddComponent<Camera>();
+    auto& cam = rig.AddComponent<VehicleCamera>();
+    cam.chaseOffset = Vector3(0, 3, -14);
+    SceneObject& wall = At("Wall", Vector3(0, 5, -10)); // its face at z = -9.5
+    Box(wall, Vector3(30, 10, 1));
+    const auto eyeZ = [&] { return rig.GetTransform().Position().z; };
+    Step(2);
+    EXPECT_GT(eyeZ(), -9.5f + cam.eyeRadius - 0.05f) << "in front of the wall, never inside it";
+    EXPECT_LT(eyeZ(), -6) << "as far back as the wall allows";
+
+    wall.SetActive(false);
+    Step(1);
+    const float justAfter = eyeZ();
+    EXPECT_GT(justAfter, -10) << "eases back rather than jumping";
+    Step(240);
+    EXPECT_NEAR(eyeZ(), -14, 0.1f) << "back at the full chase distance";
+}
+
 // The autopilot drives a closed 1 km loop twice and never strays off a 10 m wide road.
 TEST_F(DrivingTest, AutopilotDrivesAKilometreLoopTwiceOnTheRoad) {
     Ground().GetComponent<BoxCollider>()->size = Vector3(500, 1, 500);

@@ -7,6 +7,7 @@ from city import HALF, LANE, SLAB_TOP
 import streetlife
 
 STOP_LANE = 3.2     # the parked bus's centre from the road centre
+STOP_BOX = (5, 4, 6)  # a stop's trigger volume, drawn on the road as its bay
 VOLUME_AHEAD = 9.0  # a stop volume's centre ahead of its parking pose: the bus's nose touches it at the pose
 START_Y = 1.25      # the bus's origin over the road at a start marker or parking pose
 INTRO_HEIGHT = 58.0
@@ -199,17 +200,18 @@ def gate(name, p, yaw, capsule):
                comps=[box_collider((12.5, 5, 3), (0, 2.5, 0), True)], children=kids)
 
 
-def stop_marker(color):
-    """Child 0: a bay outlined on the road where the bus will park, and a beacon."""
-    z0 = -VOLUME_AHEAD
-    kids = []
-    for k, (sx, sz, px, pz) in enumerate([(0.3, 13.2, -1.85, 0), (0.3, 13.2, 1.85, 0), (3.7, 0.3, 0, -6.6),
-                                         (3.7, 0.3, 0, 6.6)]):
-        kids.append(mobj(f"Edge{k}", "Box", (sx, 0.02, sz), "Glow", (px, 0.045, z0 + pz)))
-    kids += [mobj("Fill", "Box", (3.4, 0.015, 12.9), color, (0, 0.035, z0)),
-             mobj("Beacon", "Cylinder", (0.35, 7, 0.35), "Glow", (2.6, 3.5, z0 + 6.4)),
-             mobj("BeaconTop", "Sphere", (1.3, 1.3, 1.3), color, (2.6, 7.2, z0 + 6.4))]
-    return obj("Marker", children=kids)
+def stop_marker(material, stop, route):
+    """Child 0: the bay drawn over the stop's trigger volume (StopBay fits it there exactly and
+    pulses it while the stop is next), and a beacon at its kerb-side front corner."""
+    hx, hz = STOP_BOX[0] / 2, STOP_BOX[2] / 2
+    pad = mobj("Pad", "Box", (STOP_BOX[0], 0.015, STOP_BOX[2]), material, (0, 0.035, 0))
+    edges = [mobj(f"Edge{k}", "Box", (0.3, 0.02, 0.3), "Glow", (0, 0.045, 0)) for k in range(4)]
+    beacon = [mobj("Beacon", "Cylinder", (0.35, 7, 0.35), "Glow", (hx + 0.4, 3.5, hz - 0.2)),
+              mobj("BeaconTop", "Sphere", (1.3, 1.3, 1.3), material, (hx + 0.4, 7.2, hz - 0.2))]
+    here = f"{stop}/Marker"
+    return obj("Marker", comps=[comp("StopBay", {
+        "volume": ref(stop, "BoxCollider"), "route": ref(route), "pad": ref(f"{here}/Pad", "MeshRenderer"),
+        "edges": [ref(f"{here}/Edge{k}", "MeshRenderer") for k in range(4)]})], children=[pad] + edges + beacon)
 
 
 def park_pose():
@@ -227,7 +229,7 @@ def world_frame(name, parent_pos, parent_yaw, children):
 def stop_volume(name, tag, pose, yaw, children):
     centre = add(pose, mul(fwd(yaw), VOLUME_AHEAD))
     return obj(name, (centre[0], 0, centre[2]), (0, yaw, 0), tag=tag,
-               comps=[box_collider((5, 4, 6), (0, 2, 0), True)], children=children)
+               comps=[box_collider(STOP_BOX, (0, STOP_BOX[1] / 2, 0), True)], children=children)
 
 
 def canvas(name, children, order=20, active=None):
@@ -243,7 +245,7 @@ def caption_canvas(name, caption, sub, color):
         label("Sub", sub, 32, "#e8eef5", False, rect((0, 0), (1, 0), (0.5, 0), (0, 14), (-40, 56)))])], 30)
 
 
-def fuel_pump(name, pose, yaw, next_stretch):
+def fuel_pump(name, pose, yaw, next_stretch, stop, route):
     cam_local = (11, 3.2, -26)
     look_local = (0.6, 1.5, -8)
     refuel = obj("Refuelling", active=False, children=[
@@ -258,7 +260,7 @@ def fuel_pump(name, pose, yaw, next_stretch):
         obj("Ding", comps=[comp("AudioSource", {"clip": "checkpoint", "volume": 0.9})]),
         mobj("FullLamp", "Sphere", (0.6, 0.6, 0.6), "BusPaint4", (5.0, 2.3, -9.0))])
     return stop_volume(name, "Fuel_Pump", pose, yaw,
-                       [stop_marker("BusPaint2"), park_pose(), next_stretch, refuel, full])
+                       [stop_marker("BayPump", stop, route), park_pose(), next_stretch, refuel, full])
 
 
 def seats():
@@ -319,19 +321,19 @@ def build_level(idx):
                 nxt = world_frame("NextStretch", add(pick_pose, mul(fwd(yaw), VOLUME_AHEAD)), yaw,
                                   build(rest[i + 1:], f"{base}/PickPoint/NextStretch"))
                 out.append(stop_volume("PickPoint", "PickPoint", pick_pose, yaw,
-                                       [stop_marker("Shirt3"), park_pose(), nxt]))
+                                       [stop_marker("BayPick", f"{base}/PickPoint", f"{root}/Route"), park_pose(), nxt]))
                 return out
             elif kind == "pump":
                 pose = lane_point(p, yaw, STOP_LANE)
                 stop_paths["pump"] = f"{base}/FuelPump"
                 nxt = world_frame("NextStretch", add(pose, mul(fwd(yaw), VOLUME_AHEAD)), yaw,
                                   build(rest[i + 1:], f"{base}/FuelPump/NextStretch"))
-                out.append(fuel_pump("FuelPump", pose, yaw, nxt))
+                out.append(fuel_pump("FuelPump", pose, yaw, nxt, f"{base}/FuelPump", f"{root}/Route"))
                 return out
             elif kind == "drop":
                 stop_paths["drop"] = f"{base}/DropPoint"
                 out.append(stop_volume("DropPoint", "DropPoint", drop_pose, yaw,
-                                       [stop_marker("BusPaint4"), park_pose()]))
+                                       [stop_marker("BayDrop", f"{base}/DropPoint", f"{root}/Route"), park_pose()]))
         return out
 
     route = obj("Route", children=build(events, f"{root}/Route"))

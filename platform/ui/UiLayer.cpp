@@ -92,7 +92,8 @@ struct Choice {
 // left-most.
 const Choice* First(const std::vector<Choice>& choices) {
     const auto first = std::min_element(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) {
-        return std::tuple(!a.button->selectFirst, a.at.y, a.at.x) < std::tuple(!b.button->selectFirst, b.at.y, b.at.x);
+        return std::tuple(!a.button->selectFirst, a.at.y, a.at.x) <
+               std::tuple(!b.button->selectFirst, b.at.y, b.at.x);
     });
     return first == choices.end() ? nullptr : &*first;
 }
@@ -154,6 +155,13 @@ UiLayer::Hit UiLayer::Find(Vector2 screenPos) const {
     return {};
 }
 
+std::optional<UiNode> UiLayer::NodeOf(const SceneObject& object) const {
+    for (const UiNode& node : UiLayout::Build(m_engine))
+        if (node.object == &object)
+            return node;
+    return std::nullopt;
+}
+
 Component* UiLayer::HitTest(Vector2 screenPos) const {
     return Find(screenPos).control;
 }
@@ -175,7 +183,7 @@ bool UiLayer::PointerDown(Vector2 screenPos, int pointerId) {
     if (field)
         m_focus = field;
     if (auto* button = dynamic_cast<Button*>(hit.control)) {
-        m_held.push_back({pointerId, button, {}});
+        m_held.push_back({pointerId, button, {}, NodeOf(button->Owner())});
         button->Press();
     } else if (auto* slider = dynamic_cast<Slider*>(hit.control)) {
         m_held.push_back({pointerId, {}, slider});
@@ -197,7 +205,10 @@ void UiLayer::PointerUp(Vector2 screenPos, int pointerId) {
     const Held held = *h;
     std::erase_if(m_held, [&](const Held& x) { return x.id == pointerId; });
     if (Button* b = held.button.Get()) {
-        if (Find(screenPos).control == b)
+        const bool wherePressed =
+            held.pressedAt &&
+            TouchRect(*held.pressedAt).Contains(held.pressedAt->ToLocal(FromTopLeft(screenPos)));
+        if (wherePressed || Find(screenPos).control == b)
             b->Release();
         else
             b->ReleaseOutside();
@@ -302,7 +313,8 @@ void UiLayer::Navigate(const std::vector<UiNode>& nodes) {
     const auto current = std::find_if(choices.begin(), choices.end(),
                                       [this](const Choice& c) { return c.button == m_selected.Get(); });
     if (const std::optional<Vector2> direction = PressedDirection()) {
-        const Choice* next = current == choices.end() ? First(choices) : Nearest(choices, *current, *direction);
+        const Choice* next =
+            current == choices.end() ? First(choices) : Nearest(choices, *current, *direction);
         if (next)
             Select(next->button);
         return;

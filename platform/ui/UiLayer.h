@@ -4,8 +4,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/input/Key.h"
+#include "platform/ui/UiLayout.h"
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -35,8 +37,8 @@ struct UiNode;
 ///
 /// On canvases with `navigation` on, the arrow keys (a pad's D-pad reads as them) select among the
 /// buttons a finger could reach: the first press selects the one marked `selectFirst` (else the
-/// top-left one), later ones the nearest in their direction. Enter or the pad's A then works the selected button as a shortcut would.
-/// A pointer going down ends the selection.
+/// top-left one), later ones the nearest in their direction. Enter or the pad's A then works the selected
+/// button as a shortcut would. A pointer going down ends the selection.
 ///
 /// Add the layer after the window's system, so that it sees the keys of the frame.
 class UiLayer : public EngineSystem {
@@ -81,6 +83,9 @@ private:
         int id;
         Ref<Button> button;
         Ref<Slider> slider;
+        /// Where the button was laid out when pressed: a press may shrink it (ButtonAnimation),
+        /// and a finger let go where it pressed still clicks.
+        std::optional<UiNode> pressedAt;
     };
     struct Hit {
         Component* control = nullptr;
@@ -93,6 +98,8 @@ private:
     };
     void ReleaseShortcuts();
     void PressShortcuts(const std::vector<UiNode>& nodes);
+    /// The object's placement as laid out now, if it is on a live canvas.
+    std::optional<UiNode> NodeOf(const SceneObject& object) const;
     /// A finger going down at `at` (pixels from the top-left) would press `button`.
     bool TapReaches(const Button& button, Vector2 at) const;
     /// Presses what is at `at` for as long as `key` is held.

@@ -107,6 +107,15 @@ TEST_F(UiLayerTest, PressReleaseAndClickRunTheirBindings) {
     EXPECT_FALSE(b.IsPressed());
 }
 
+TEST_F(UiLayerTest, AButtonThatShrinksWhenPressedStillClicksWhereItWasPressed) {
+    Button& b = ButtonAt("Card", {500, 500}, {600, 100});
+    Bind(b.onClick, "Open");
+    ui.PointerDown(Window({780, 500})); // near the right end, as on an EDIT label
+    b.Owner().GetTransform().SetLocalScale(Vector3(0.5f, 0.5f, 1));
+    ui.PointerUp(Window({780, 500}));
+    EXPECT_EQ(panel->calls, (std::vector<std::string>{"Open"}));
+}
+
 TEST_F(UiLayerTest, FingersHoldSeveralButtonsAtOnce) {
     Button& gas = ButtonAt("Gas", {1700, 200}, {200, 200});
     Button& brake = ButtonAt("Brake", {200, 200}, {200, 200});

@@ -110,12 +110,21 @@ Color Clouds(float u, float v, float coverage, float shade) {
 }
 
 // Coverage of a rounded rect of corner radius `r` (texels) in a `size` texture, antialiased.
-Color RoundedRect(float u, float v, float size, float r) {
+/// Texels from the edge of a rounded square filling the texture; negative inside.
+float RoundedRectDistance(float u, float v, float size, float r) {
     const float x = std::abs(u - 0.5f) * size, y = std::abs(v - 0.5f) * size;
     const float hx = size / 2 - r, hy = size / 2 - r;
     const float dx = std::max(x - hx, 0.0f), dy = std::max(y - hy, 0.0f);
-    const float d = std::sqrt(dx * dx + dy * dy) - r;
-    return {1, 1, 1, std::clamp(0.5f - d, 0.0f, 1.0f)};
+    return std::sqrt(dx * dx + dy * dy) - r;
+}
+
+Color RoundedRect(float u, float v, float size, float r) {
+    return {1, 1, 1, std::clamp(0.5f - RoundedRectDistance(u, v, size, r), 0.0f, 1.0f)};
+}
+
+Color RoundedRing(float u, float v, float size, float r, float width) {
+    const float d = RoundedRectDistance(u, v, size, r);
+    return {1, 1, 1, std::clamp(0.5f - d, 0.0f, 1.0f) * std::clamp(0.5f + d + width, 0.0f, 1.0f)};
 }
 
 } // namespace
@@ -145,6 +154,12 @@ void RegisterProceduralTextures() {
     });
     Textures::AddGenerator("RoundedPanel", [] {
         auto t = Make("RoundedPanel", 64, [](float u, float v) { return RoundedRect(u, v, 64, 22); });
+        t->wrap = TextureWrap::Clamp;
+        t->mipmaps = false;
+        return t;
+    });
+    Textures::AddGenerator("RoundedRing", [] {
+        auto t = Make("RoundedRing", 64, [](float u, float v) { return RoundedRing(u, v, 64, 22, 12); });
         t->wrap = TextureWrap::Clamp;
         t->mipmaps = false;
         return t;

@@ -1,4 +1,5 @@
 #include "menu/MenuSettings.h"
+#include "menu/ChoiceGroup.h"
 #include "menu/PanelSwitch.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdk/ConsentService.h"
@@ -132,6 +133,24 @@ TEST_F(MenuSettingsTest, APanelSwitchShowsAndHidesItsOwnObject) {
     EXPECT_TRUE(menu.mm->PopUpEnough->ActiveSelf());
     popup.Hide();
     EXPECT_FALSE(menu.mm->PopUpEnough->ActiveSelf());
+}
+
+TEST_F(MenuSettingsTest, AChoiceGroupShowsOnlyTheChosenMark) {
+    StartMenu();
+    auto& group = menu.root->AddComponent<ChoiceGroup>();
+    for (const char* name : {"Day", "Rain", "Cloudy"})
+        group.marks.push_back(&Child(name, *menu.root, name == std::string("Day")));
+    const auto shown = [&] {
+        std::vector<bool> out;
+        for (const auto& mark : group.marks)
+            out.push_back(mark->ActiveSelf());
+        return out;
+    };
+    group.Choose(2);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
+    group.Choose(3);
+    group.Choose(-1);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true})) << "no such choice: nothing changes";
 }
 
 } // namespace

@@ -28,6 +28,7 @@ public:
     ~CountdownGuard() {
         if (m_finished)
             return;
+        bg::Time::ReleaseTimeScale();
         bg::Time::SetTimeScale(1);
         // Get(), not ->: nothing may throw from here.
         for (const auto* ref : {&m_owner._LoadingAdStuff._Timer_Panel, &m_owner._LoadingAdStuff.Canvas})
@@ -201,7 +202,11 @@ float AdsController::BeginCountdown() {
     _LoadingAdStuff.Canvas->SetActive(true);
     _LoadingAdStuff._Timer_Panel->SetActive(true);
     _LoadingAdStuff._BackGround->SetActive(_LoadingAdStuff.ShowBackground);
-    bg::Time::SetTimeScale(_LoadingAdStuff.PauseTimeScale ? 0.0f : 1.0f);
+    // Held, not set: a cutscene's slow motion writes the scale every frame and would undo a set.
+    if (_LoadingAdStuff.PauseTimeScale)
+        bg::Time::HoldTimeScale(0);
+    else
+        bg::Time::SetTimeScale(1);
     return static_cast<float>(_LoadingAdStuff._CountdownTime);
 }
 
@@ -212,6 +217,7 @@ void AdsController::ShowCount(float seconds) {
 void AdsController::EndCountdown() {
     ShowCount(0);
     _LoadingAdStuff._Timer_Panel->SetActive(false);
+    bg::Time::ReleaseTimeScale();
     bg::Time::SetTimeScale(1);
 }
 

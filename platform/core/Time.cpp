@@ -4,7 +4,7 @@ namespace bg {
 
 void Time::BeginFrame(float unscaledDelta) {
     s.unscaledDelta = unscaledDelta;
-    const double scaled = static_cast<double>(unscaledDelta) * s.timeScale;
+    const double scaled = static_cast<double>(unscaledDelta) * TimeScale();
     s.scaledClock += scaled;
     s.realClock += unscaledDelta;
     s.fixedAccumulator += scaled;

@@ -8,6 +8,8 @@ namespace detail {
 struct TimeState {
     float unscaledDelta = 0;
     float timeScale = 1;
+    float heldScale = 1;
+    bool held = false;
     float fixedDelta = 0.02f;
     double scaledClock = 0;
     double realClock = 0;
@@ -22,11 +24,20 @@ struct TimeState {
 class Time {
 public:
     /// Scaled length of this frame in seconds; during a physics step, the fixed step length.
-    static float DeltaTime() { return s.inFixedStep ? s.fixedDelta : s.unscaledDelta * s.timeScale; }
+    static float DeltaTime() { return s.inFixedStep ? s.fixedDelta : s.unscaledDelta * TimeScale(); }
     static float UnscaledDeltaTime() { return s.unscaledDelta; }
-    static float TimeScale() { return s.timeScale; }
-    /// 0 stops scaled waits, fixed steps and everything that counts scaled time.
-    static void SetTimeScale(float scale) { s.timeScale = scale < 0 ? 0 : scale; }
+    static float TimeScale() { return s.held ? s.heldScale : s.timeScale; }
+    /// 0 stops scaled waits, fixed steps and everything that counts scaled time. While the scale
+    /// is held, the scale set is kept and applies once the hold is released.
+    static void SetTimeScale(float scale) { s.timeScale = NonNegative(scale); }
+    /// Holds the time scale at `scale` against every SetTimeScale until ReleaseTimeScale: what must
+    /// freeze the game (the loading countdown) wins over what sets the scale each frame (a cutscene's
+    /// slow motion), which takes over again after.
+    static void HoldTimeScale(float scale) {
+        s.held = true;
+        s.heldScale = NonNegative(scale);
+    }
+    static void ReleaseTimeScale() { s.held = false; }
     static float FixedDelta() { return s.fixedDelta; }
     /// Scaled seconds since start.
     static double TimeSinceStart() { return s.scaledClock; }
@@ -45,6 +56,7 @@ public:
 
 private:
     using State = detail::TimeState;
+    static float NonNegative(float scale) { return scale < 0 ? 0 : scale; }
     static inline State s;
 };
 

@@ -75,6 +75,19 @@ TEST_F(SequenceTest, TimeScaleZeroHoldsScaledWaitsButNotRealtimeWaits) {
     EXPECT_EQ(waiter.steps.back(), "resumed@606");
 }
 
+TEST_F(SequenceTest, AHeldTimeScaleWinsOverEverySetUntilReleasedAndTheLastSetThenApplies) {
+    waiter.StartSequence("scaled", waiter.Seconds(0.1f));
+    Time::HoldTimeScale(0);
+    Time::SetTimeScale(0.5f); // as a slow motion does each frame
+    Step(600);
+    EXPECT_THAT(waiter.steps, ::testing::ElementsAre("start@0"));
+    EXPECT_EQ(Time::TimeScale(), 0);
+    Time::ReleaseTimeScale();
+    EXPECT_EQ(Time::TimeScale(), 0.5f);
+    Step(12);
+    EXPECT_EQ(waiter.steps.back(), "resumed@612");
+}
+
 TEST_F(SequenceTest, NextFrameResumesOncePerFrame) {
     Step();
     waiter.StartSequence("frames", waiter.Frames());

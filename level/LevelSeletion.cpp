@@ -30,8 +30,8 @@ void LevelSeletion::selectLevel() {
     // Only a start that skips the menu can get here without a level: say how to choose one.
     if (MM_::levelNo < 1 || MM_::levelNo > static_cast<int>(levels.size()) ||
         MM_::levelNo > static_cast<int>(PlayerPos.size())) {
-        bg::Log::Error("LevelSeletion: no level {} in this scene (choose 1 to {}, e.g. with --level)", MM_::levelNo,
-                       levels.size());
+        bg::Log::Info("LevelSeletion: no level {} in this scene (choose 1 to {}, e.g. with --level)",
+                      MM_::levelNo, levels.size());
         return;
     }
     levels[MM_::levelNo - 1]->SetActive(true);

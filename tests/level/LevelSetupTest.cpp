@@ -64,7 +64,7 @@ TEST_F(LevelSetupTest, ABusNumberOutsideOneToThreeLeavesEveryBusOff) {
     EXPECT_TRUE(l.environment->ActiveSelf());
 }
 
-TEST_F(LevelSetupTest, ALevelNumberOutsideTheScenesLevelsLeavesThemOffAndSaysSo) {
+TEST_F(LevelSetupTest, ALevelNumberOutsideTheScenesLevelsLeavesThemOffAndSaysSoAsInformation) {
     for (int level : {0, 6}) {
         SCOPED_TRACE(level);
         MM_::levelNo = level;
@@ -76,6 +76,7 @@ TEST_F(LevelSetupTest, ALevelNumberOutsideTheScenesLevelsLeavesThemOffAndSaysSo)
             EXPECT_FALSE(root->ActiveSelf());
         ASSERT_GT(Log::Captured().size(), logMark);
         EXPECT_THAT(Log::Captured()[logMark].text, testing::HasSubstr("no level " + std::to_string(level)));
+        EXPECT_EQ(Log::Captured()[logMark].level, LogLevel::Info) << "bad input, not a failure";
     }
 }
 

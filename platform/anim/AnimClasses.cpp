@@ -1,11 +1,13 @@
 #include "platform/anim/AnimClasses.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/anim/StateSounds.h"
 
 namespace bg {
 
 void RegisterAnimClasses(Registry& registry) {
     registry.Add<Animator>("Animator");
+    registry.Add<StateSounds>("StateSounds");
 }
 
 } // namespace bg

@@ -25,6 +25,8 @@ std::optional<Key> FromScancode(SDL_Scancode code) {
         return Key::C;
     case SDL_SCANCODE_H:
         return Key::H;
+    case SDL_SCANCODE_B:
+        return Key::B;
     case SDL_SCANCODE_E:
         return Key::E;
     case SDL_SCANCODE_P:

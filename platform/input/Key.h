@@ -20,6 +20,7 @@ enum class Key {
     E,
     P,
     R,
+    B,
     Space,
     Up,
     Down,
@@ -43,9 +44,33 @@ enum class Key {
 /// Written by name in scene data ("shortcuts": ["E", "PadX"]).
 template <> struct FieldCodec<Key> : NamedEnum<FieldCodec<Key>, Key> {
     static constexpr std::array<const char*, static_cast<std::size_t>(Key::Count)> kValues{
-        "W", "A", "S", "D", "C", "H", "E", "P", "R", "Space", "Up", "Down", "Left", "Right",
-        "Escape", "Enter", "Backspace", "F11", "PadA", "PadB", "PadX", "PadY", "PadStart",
-        "PadBack", "PadLeftShoulder", "PadRightShoulder"};
+        "W",
+        "A",
+        "S",
+        "D",
+        "C",
+        "H",
+        "E",
+        "P",
+        "R",
+        "B",
+        "Space",
+        "Up",
+        "Down",
+        "Left",
+        "Right",
+        "Escape",
+        "Enter",
+        "Backspace",
+        "F11",
+        "PadA",
+        "PadB",
+        "PadX",
+        "PadY",
+        "PadStart",
+        "PadBack",
+        "PadLeftShoulder",
+        "PadRightShoulder"};
 };
 
 /// The key's name as the console writes it.

@@ -44,6 +44,11 @@ namespace {
 // Engine sound pitch at idle revs and its rise to the top of a gear.
 constexpr float kIdlePitch = 0.6f;
 constexpr float kPitchPerRev = 0.9f;
+// The brakes vent when the vehicle comes to rest on them (below kHissAt m/s, above the speed at
+// which the driving controls turn "back" into reverse) after driving faster than kHissAfter since
+// it last vented.
+constexpr float kHissAfter = 2.5f;
+constexpr float kHissAt = 1.0f;
 } // namespace
 
 VehicleController::VehicleController() = default;
@@ -76,10 +81,14 @@ void VehicleController::Describe(ClassBuilder<VehicleController>& c) {
         .Field("reverseLights", &VehicleController::reverseLights)
         .Field("engineRunning", &VehicleController::engineRunning)
         .Field("engineSound", &VehicleController::engineSound)
+        .Field("horn", &VehicleController::horn)
+        .Field("brakeHiss", &VehicleController::brakeHiss)
         .Field("hoodOverlay", &VehicleController::hoodOverlay)
         .Operation("StartEngine", &VehicleController::StartEngine)
         .Operation("KillEngine", &VehicleController::KillEngine)
-        .Operation("ToggleLowBeam", &VehicleController::ToggleLowBeam);
+        .Operation("ToggleLowBeam", &VehicleController::ToggleLowBeam)
+        .Operation("HornOn", &VehicleController::HornOn)
+        .Operation("HornOff", &VehicleController::HornOff);
 }
 
 void VehicleController::OnFrame() {
@@ -91,14 +100,32 @@ void VehicleController::OnFrame() {
     };
     show(headlights, lowBeam);
     show(reverseLights, CurrentGear() == Gear::Reverse);
-    AudioSource* sound = engineSound.Get();
-    if (!sound)
-        return;
-    if (engineRunning && !sound->IsPlaying())
-        sound->Play();
-    else if (!engineRunning && sound->IsPlaying())
-        sound->Stop();
-    sound->pitch = kIdlePitch + m_revs * kPitchPerRev;
+    PlaySounds();
+}
+
+void VehicleController::PlaySounds() {
+    const auto keep = [](AudioSource* sound, bool on) {
+        if (sound && on && !sound->IsPlaying())
+            sound->Play();
+        else if (sound && !on && sound->IsPlaying())
+            sound->Stop();
+    };
+    keep(engineSound.Get(), engineRunning);
+    if (AudioSource* engine = engineSound.Get())
+        engine->pitch = kIdlePitch + m_revs * kPitchPerRev;
+    keep(horn.Get(), m_horn);
+    const float speed = std::abs(ForwardSpeed());
+    if (speed > kHissAfter)
+        m_hissDue = true;
+    // A stop freezes the bus where it parks it: that is coming to rest too.
+    const RigidBody* body = BodyOf(Owner());
+    const bool frozen = body && body->isKinematic;
+    const bool braking = m_inputs.brake > 0 || m_inputs.handbrake;
+    if (m_hissDue && (frozen || (speed < kHissAt && braking))) {
+        m_hissDue = false;
+        if (AudioSource* hiss = brakeHiss.Get())
+            hiss->Play();
+    }
 }
 
 void VehicleController::SetInputs(const VehicleInputs& inputs) {

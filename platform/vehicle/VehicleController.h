@@ -90,6 +90,10 @@ public:
     bool engineRunning = true;
     /// Loops while the engine runs, its pitch following the revs; stops when the engine is killed.
     Ref<AudioSource> engineSound;
+    /// Loops while the horn is held (HornOn until HornOff).
+    Ref<AudioSource> horn;
+    /// Played as the vehicle comes to rest on its brakes after driving: the air brakes venting.
+    Ref<AudioSource> brakeHiss;
     /// Shown by the vehicle camera in the driver's view only.
     Ref<SceneObject> hoodOverlay;
 
@@ -106,6 +110,8 @@ public:
     bool EngineRunning() const { return engineRunning; }
     Gear CurrentGear() const;
     void ToggleLowBeam() { lowBeam = !lowBeam; }
+    void HornOn() { m_horn = true; }
+    void HornOff() { m_horn = false; }
 
     /// Speed over ground in km/h, whichever way the vehicle moves.
     float SpeedKmh() const;
@@ -139,12 +145,16 @@ private:
     bool BuildRig();
     /// Notes the body's motion after the frame's steps: the body forgets it when switched off.
     void KeepMotion();
+    void PlaySounds();
 
     VehicleInputs m_inputs;
     std::unique_ptr<detail::VehicleRig> m_rig;
     float m_steerAngle = 0;
     float m_revs = 0;
     bool m_reverse = false;
+    bool m_horn = false;
+    /// Driven fast enough since it last stood for its stop to vent the brakes.
+    bool m_hissDue = false;
     struct Motion {
         Vector3 velocity{0};
         Vector3 angular{0};

@@ -1,4 +1,7 @@
 #include "platform/vehicle/VehicleController.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "tests/vehicle/VehicleTest.h"
 
 #include <gmock/gmock.h>
@@ -202,6 +205,43 @@ TEST_F(VehicleTest, SwitchedOffAndOnItGoesOnAtTheSpeedAndTurnItHad) {
     EXPECT_NEAR(body->AngularVelocity().y, yawRate, 0.02f);
     EXPECT_NEAR(vehicle->SteerAngle(), steer, 1);
     EXPECT_NEAR(Where().y, at.y, 0.01f) << "on its springs as it was, no drop onto the road";
+}
+
+TEST_F(VehicleTest, TheHornSoundsWhileHeldAndTheBrakesVentOnceAsItComesToRest) {
+    engine.AddSystem(std::make_unique<AudioSystem>(AudioOutput::Silent));
+    Ground();
+    SceneObject& bus = Bus(Vector3(0, kHeight, -80));
+    const auto speaker = [&](const char* name, const char* clip, bool loop) {
+        auto& source = Create(name, &bus).AddComponent<AudioSource>();
+        source.clip = AudioClip::Find(clip);
+        source.loop = loop;
+        return &source;
+    };
+    vehicle->horn = speaker("Horn", "horn", true);
+    vehicle->brakeHiss = speaker("BrakeHiss", "brake_hiss", false);
+
+    vehicle->HornOn();
+    Step(90);
+    EXPECT_TRUE(vehicle->horn->IsPlaying()) << "held past the clip's length: it loops";
+    vehicle->HornOff();
+    Step();
+    EXPECT_FALSE(vehicle->horn->IsPlaying());
+
+    Drive(0, 1);
+    Step(30);
+    EXPECT_FALSE(vehicle->brakeHiss->IsPlaying()) << "braking at a standstill is no stop";
+    ASSERT_GT(SecondsTo(30, 20), 0);
+    Drive(0, 1);
+    bool hissed = false;
+    for (int i = 0; i < 300 && !hissed; ++i) {
+        RunSteps(1);
+        hissed = vehicle->brakeHiss->IsPlaying();
+        if (hissed)
+            EXPECT_LT(vehicle->SpeedKmh(), 4) << "as it comes to rest, not on the way down";
+    }
+    EXPECT_TRUE(hissed);
+    Step(120);
+    EXPECT_FALSE(vehicle->brakeHiss->IsPlaying()) << "once per stop";
 }
 
 TEST_F(VehicleTest, InputsAreClampedAndKept) {

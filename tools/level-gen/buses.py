@@ -80,17 +80,22 @@ def spawner_zone():
 WHEELS = (("WheelFL", -1.075, 3.5), ("WheelFR", 1.075, 3.5), ("WheelRL", -1.075, -2.8), ("WheelRR", 1.075, -2.8))
 
 
-def hull(paint, height):
-    """The body, its shadow and the doors: what every bus shows of its paint."""
+def hull(paint, height, sounding=False):
+    """The body, its shadow and the doors: what every bus shows of its paint. A sounding bus's door
+    hisses as it opens and closes."""
     sy = height / 3.1
+    door_sounds = [comp("StateSounds", {"sounds": [{"state": st, "sound": ref("FrontDoor/DoorSound", "AudioSource")}
+                                                   for st in ("DoorOpen", "DoorClose")]})] if sounding else []
     door_bottom = ROAD_Y + 0.4 * sy
     door_h = 2.27 * sy
     return [
         mobj("Body", "Bus", (2.55, height, 12), paint, (0, ROAD_Y, 0)),
         mobj("Shadow", "BlobShadow", (3.8, 1, 13.2), "Shadow", (0, ROAD_Y + 0.02, 0)),
-        obj("FrontDoor", comps=[comp("Animator", {"states": ["DoorOpen", "DoorClose"]})], children=[
+        obj("FrontDoor", comps=[comp("Animator", {"states": ["DoorOpen", "DoorClose"]})] + door_sounds, children=[
             obj("Door", (DOOR_X, door_bottom, DOOR_Z + 0.6), comps=[
-                mesh("BusDoor", (0.06, door_h, 1.2), paint, center=(0, 0, -0.6))])]),
+                mesh("BusDoor", (0.06, door_h, 1.2), paint, center=(0, 0, -0.6))])] + ([
+            obj("DoorSound", (DOOR_X, 0, DOOR_Z), comps=[comp("AudioSource", {
+                "clip": "door", "playOnAwake": False, "volume": 0.8})])] if sounding else [])),
         mobj("MiddleDoor", "BusDoor", (0.06, door_h, 1.3), paint, (DOOR_X, door_bottom, -0.6)),
     ]
 
@@ -119,7 +124,7 @@ def bus_prefab(name, paint, height, extras):
         comp("Light", {"type": "Spot", "color": "#f4f8ff", "intensity": 1.2, "range": 16, "spotAngle": 70})])]))
     cam_at = (4.9, 2.5, 13.0)
     look_at = (1.2, FLOOR_Y, 3.0)
-    body, shadow, front_door, middle_door = hull(paint, height)
+    body, shadow, front_door, middle_door = hull(paint, height, sounding=True)
     children = [body, shadow] + wheels + [spawner_zone(), front_door, middle_door] + head + [
         dashboard(),
         figure("Driver", (-0.62, FLOOR_Y + 0.05, 3.95), "Shirt2", "Skin2", "Pants3", states=["Sit"], initial="Sit"),
@@ -127,6 +132,10 @@ def bus_prefab(name, paint, height, extras):
             comp("Camera", {"depth": 2, "fieldOfView": 50, "nearClip": 0.3, "farClip": 500})]),
         obj("EngineSound", comps=[comp("AudioSource", {"clip": "engine_loop", "loop": True, "playOnAwake": False,
                                                         "volume": 0.5})]),
+        obj("Horn", (0, ROAD_Y + 0.9, 5.8), comps=[comp("AudioSource", {"clip": "horn", "loop": True,
+                                                                       "playOnAwake": False, "volume": 0.8})]),
+        obj("BrakeHiss", (0, ROAD_Y + 0.5, 0), comps=[comp("AudioSource", {"clip": "brake_hiss",
+                                                                          "playOnAwake": False, "volume": 0.7})]),
         obj("HitEffect", (0, ROAD_Y + 1.0, 6.3), comps=[comp("ParticleEffect", {
             "shape": "Sparks", "playOnAwake": False, "looping": False, "duration": 0.1, "rate": 0, "burst": 80,
             "lifetime": 0.6, "speed": 9, "spread": 60, "gravity": 9, "size": 0.08, "stretch": 0.03,
@@ -154,7 +163,8 @@ def bus_prefab(name, paint, height, extras):
             # (a 14 m circle), so a held key or arrow takes the 11 m right turns and the 17 m left
             # ones of the city's corners at that speed (bench/CornerBench.cpp).
             "steerRate": 200, "maxSteerAngle": 35, "steerFadeKmh": 40, "highSpeedSteering": 0.3,
-            "engineSound": ref("EngineSound"), "hoodOverlay": ref("Dashboard")}),
+            "engineSound": ref("EngineSound"), "horn": ref("Horn", "AudioSource"),
+            "brakeHiss": ref("BrakeHiss", "AudioSource"), "hoodOverlay": ref("Dashboard")}),
         comp("DrivingControls", {"mode": "SteeringWheel"}),
         comp("Autopilot", {"slowForTags": ["PickPoint", "DropPoint", "Fuel_Pump", "AutopilotCorner"], "cruiseKmh": 36, "cornerKmh": 12,
                             "reachRadius": 4, "lookAhead": 7}, enabled=False),

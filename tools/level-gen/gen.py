@@ -148,13 +148,18 @@ def control_btns():
     pedals = f"{CONTROLS}/Pedals"
     brake = button("Brake", rect((1, 0), (1, 0), (1, 0), (-270, 50), (190, 250)), "#b8413acc", "BRAKE",
                    caption_size=34, springy_at=f"{pedals}/Brake")
+    # the keyboard's forward keys press the gas pedal as a finger would, so it shows them
     gas = button("Gas", rect((1, 0), (1, 0), (1, 0), (-50, 50), (200, 330)), "#2f9e5bcc", "GAS",
                  on_press=gm_call("GasPress"), on_release=gm_call("GasRelease"), caption_size=40,
-                 springy_at=f"{pedals}/Gas")
+                 springy_at=f"{pedals}/Gas", keys=["W", "Up"])
+    horn = button("Horn", rect((1, 0), (1, 0), (1, 0), (-490, 60), (130, 130)), "#22303ecc", "HORN",
+                  on_press=each_bus("VehicleController", "HornOn"),
+                  on_release=each_bus("VehicleController", "HornOff"), caption_size=28, texture="Circle",
+                  springy_at=f"{pedals}/Horn", keys=["B", "PadLeftShoulder"])
     return obj("ControlBtns", comps=[fill_rect()], children=[
         obj("SteeringWheelControls", comps=[fill_rect()], children=[wheel]),
         obj("ArrowControls", active=False, comps=[fill_rect()], children=[left, rightb]),
-        obj("Pedals", comps=[fill_rect()], children=[brake, gas]),
+        obj("Pedals", comps=[fill_rect()], children=[brake, gas, horn]),
         speedometer(),
     ])
 

@@ -1,7 +1,8 @@
 // Each bus through the city's 90-degree corners at 20 km/h, steered as a player steers with the
 // keyboard, the arrow buttons and the on-screen wheel: one fixed input, begun a fixed distance
-// before the kerb's curve starts and held for a fixed time, while the speed is held at 20 km/h. The
-// best start and hold are searched on a grid. Counters per bus, input and turn:
+// before the kerb's curve starts and held for a fixed time (the on-screen wheel also at a fixed
+// share of its lock), while the speed is held at 20 km/h. The best start, hold and share are
+// searched on a grid. Counters per bus, input and turn:
 //   laneError  the largest distance (m) of the bus's centre from the lane's centre line, from the
 //              approach to 20 m down the new street, at the best start and hold; the 2.55 m body
 //              stays inside its 6 m lane up to kInLane (1.7 m)

@@ -160,7 +160,7 @@ def bus_prefab(name, paint, height, extras):
             "reverseLights": [ref("ReverseLights")], "engineRunning": False,
             # The level's steering sensitivity (0.35) slows the road wheels to a third of this
             # rate, about 0.35 s to the lock of 20 km/h. The lock narrows to 23 degrees by 20 km/h
-            # (a 14 m circle), so a held key or arrow takes the 11 m right turns and the 17 m left
+            # (turning on a 15 m radius), so a held key or arrow takes the 11 m right turns and the 17 m left
             # ones of the city's corners at that speed (bench/CornerBench.cpp).
             "steerRate": 200, "maxSteerAngle": 35, "steerFadeKmh": 40, "highSpeedSteering": 0.3,
             "engineSound": ref("EngineSound"), "horn": ref("Horn", "AudioSource"),

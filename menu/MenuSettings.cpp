@@ -2,6 +2,7 @@
 
 #include "ads/AdsController.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/CharConv.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
@@ -9,7 +10,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <string>
 
 namespace {
@@ -47,7 +47,7 @@ void MenuSettings::Describe(bg::ClassBuilder<MenuSettings>& c) {
 float MenuSettings::Read(const char* key, float fallback) {
     const std::string text = bg::PreferenceStore::Current().GetString(key);
     float value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = bg::FromChars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() ? value : fallback;
 }
 

@@ -1,8 +1,8 @@
 #include "platform/automation/ScriptArgs.h"
 
 #include "platform/automation/ScriptFailure.h"
+#include "platform/core/CharConv.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace bg {
@@ -12,7 +12,7 @@ template <typename T> bool ParseWhole(std::string_view text, T& out) {
     if (text.size() > 1 && text.front() == '+')
         text.remove_prefix(1);
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, out);
+    const auto [stop, error] = FromChars(text.data(), end, out);
     return error == std::errc{} && stop == end;
 }
 

@@ -254,11 +254,18 @@ concept DescribedRecord = requires(T t) {
 }
 &&!std::derived_from<T, Component>;
 
+namespace detail {
+// Defined in Registry.h, which knows how records are described. The codec's members stay inline:
+// some compilers reject out-of-line members of a constrained partial specialisation.
+template <typename T> void ReadDescribedRecord(T& f, const Json& v, FieldReadContext& ctx);
+template <typename T> Json WriteDescribedRecord(const T& f);
+} // namespace detail
+
 /// Plain records nested in classes: a JSON object of their own registered fields.
 template <DescribedRecord T> struct FieldCodec<T> {
     static constexpr const char* kName = "record";
-    static void Read(T& f, const Json& v, FieldReadContext& ctx);
-    static Json Write(const T& f);
+    static void Read(T& f, const Json& v, FieldReadContext& ctx) { detail::ReadDescribedRecord(f, v, ctx); }
+    static Json Write(const T& f) { return detail::WriteDescribedRecord(f); }
 };
 
 namespace detail {

@@ -199,14 +199,14 @@ template <typename T> const RecordInfo* RecordFor() {
 }
 void ReadRecord(const RecordInfo& record, void* self, const Json& v, FieldReadContext& ctx);
 Json WriteRecord(const RecordInfo& record, const void* self);
-} // namespace detail
 
-template <DescribedRecord T> void FieldCodec<T>::Read(T& f, const Json& v, FieldReadContext& ctx) {
-    detail::ReadRecord(*detail::RecordFor<T>(), &f, v, ctx);
+template <typename T> void ReadDescribedRecord(T& f, const Json& v, FieldReadContext& ctx) {
+    ReadRecord(*RecordFor<T>(), &f, v, ctx);
 }
-template <DescribedRecord T> Json FieldCodec<T>::Write(const T& f) {
-    return detail::WriteRecord(*detail::RecordFor<T>(), &f);
+template <typename T> Json WriteDescribedRecord(const T& f) {
+    return WriteRecord(*RecordFor<T>(), &f);
 }
+} // namespace detail
 
 template <typename T>
 bool FieldCodec<Ref<T>>::Bind(Ref<T>& f, SceneObject& object, const std::string& component) {

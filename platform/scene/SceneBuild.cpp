@@ -153,7 +153,7 @@ void SceneBuild::CheckObjectShape(JsonElement object, const std::string& file, c
     const std::string prefix = isOverride ? "overrides." : "";
     for (const auto& [key, value] : Members(object)) {
         const auto rule = std::find_if(kObjectRules.begin(), kObjectRules.end(),
-                                       [&](const KeyRule& r) { return r.key == key; });
+                                       [name = key](const KeyRule& r) { return r.key == name; });
         if (rule == kObjectRules.end())
             Fail(file, where, prefix + std::string(key),
                  std::string("one of the keys ") + kObjectKeys + ", got unknown key '" + std::string(key) +

@@ -1,7 +1,7 @@
 #include "platform/sdk/AdSettings.h"
+#include "platform/core/CharConv.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 
 namespace bg {
@@ -16,7 +16,7 @@ bool ParseNumber(std::string_view text, double& out) {
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    const auto [ptr, ec] = FromChars(text.data(), end, out);
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/store/PreferenceStore.h"
 
+#include "platform/core/CharConv.h"
 #include "platform/core/Log.h"
 #include "platform/core/UserDataPath.h"
 
@@ -121,7 +122,7 @@ std::optional<std::int64_t> WholeNumber(const std::variant<std::int64_t, std::st
     if (auto [at, ec] = std::from_chars(text.data(), end, whole); ec == std::errc() && at == end)
         return whole;
     double fraction = 0;
-    const auto [at, ec] = std::from_chars(text.data(), end, fraction);
+    const auto [at, ec] = FromChars(text.data(), end, fraction);
     // Out of the int64 range is out of every preference's range, so the ends stand in for it.
     constexpr double kLimit = 9.0e18;
     if (ec != std::errc() || at != end || !std::isfinite(fraction))

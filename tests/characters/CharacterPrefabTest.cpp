@@ -26,6 +26,8 @@ Json Ref(const std::string& path) {
     return {{"ref", path}};
 }
 
+// Pass a single component or child as Json::array({...}): compilers differ on whether {x} is a copy or a
+// list.
 Json Object(const std::string& name, Json components = Json::array(), Json children = Json::array()) {
     return {{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
 }
@@ -69,12 +71,13 @@ Json Street() {
         loopRefs.push_back(Ref("JogPath/P" + std::to_string(i)));
     }
 
-    Json bus = Object("Bus",
-                      {Component("RigidBody", {{"isKinematic", true}, {"useGravity", false}}),
-                       Component("BoxCollider", {{"size", {2.5, 3, 12}}, {"center", {0, 1.5, 0}}})},
-                      {Instance("PedestrianSpawnerZone", "Zone", Vector3(0),
-                                {{"BoxCollider", {{"size", {30, 6, 40}}}},
-                                 {"PedestrianSpawner", {{"pediSystemManager", Ref("PedestrianManager")}}}})});
+    Json bus = Object(
+        "Bus",
+        {Component("RigidBody", {{"isKinematic", true}, {"useGravity", false}}),
+         Component("BoxCollider", {{"size", {2.5, 3, 12}}, {"center", {0, 1.5, 0}}})},
+        Json::array({Instance("PedestrianSpawnerZone", "Zone", Vector3(0),
+                              {{"BoxCollider", {{"size", {30, 6, 40}}}},
+                               {"PedestrianSpawner", {{"pediSystemManager", Ref("PedestrianManager")}}}})}));
     bus["tag"] = "Player";
     bus["transform"] = {{"position", {0, 0, -45}}};
 
@@ -82,13 +85,16 @@ Json Street() {
     objects.push_back(holder);
     objects.push_back(Object(
         "PedestrianManager",
-        {Component("PedestrianSystemManager", {{"maxSpawnLimit", 6}, {"pedestrians", templateRefs}})}));
+        Json::array(
+            {Component("PedestrianSystemManager", {{"maxSpawnLimit", 6}, {"pedestrians", templateRefs}})})));
     objects.push_back(Object("Pavement", Json::array(), pavement));
-    objects.push_back(Object("JogPath", {Component("EditorPath", {{"path_objs", loopRefs}})}, loop));
+    objects.push_back(
+        Object("JogPath", Json::array({Component("EditorPath", {{"path_objs", loopRefs}})}), loop));
     objects.push_back(Instance("Jogger", "Jogger", Vector3(-8, 0, 0),
                                {{"MovePathScript", {{"PathFollow", Ref("JogPath")}}}}));
-    objects.push_back(Object("Lane", {Component("EditorPath", {{"path_objs", {Ref("Lane/End")}}})},
-                             {At("End", Vector3(-3, 0, 400))}));
+    objects.push_back(Object("Lane",
+                             Json::array({Component("EditorPath", {{"path_objs", {Ref("Lane/End")}}})}),
+                             Json::array({At("End", Vector3(-3, 0, 400))})));
     objects.push_back(
         Instance("TrafficCar", "TrafficCar", Vector3(-3, 0, 20), {{"TrafficCar", {{"lane", Ref("Lane")}}}}));
     objects.push_back(bus);

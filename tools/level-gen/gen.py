@@ -178,7 +178,8 @@ def card(name, size, title, title_color, children, appear=True):
 
 
 def panel_button(name, x, caption, calls, color, keys=None):
-    return button(name, rect((0.5, 0), (0.5, 0), (0.5, 0), (x, 40), (300, 104)), color, caption, calls,
+    # three of them 310 apart stay inside a 900-wide card
+    return button(name, rect((0.5, 0), (0.5, 0), (0.5, 0), (x, 40), (270, 104)), color, caption, calls,
                   caption_size=40, keys=keys)
 
 

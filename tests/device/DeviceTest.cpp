@@ -32,7 +32,9 @@ std::int64_t CivilTicks(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, i
 
 // The C library's local wall time now, whole seconds.
 std::int64_t WallClockTicks() {
-    const std::time_t now = std::time(nullptr);
+    // Not std::time: glibc reads a coarse clock that can lag system_clock by a few milliseconds,
+    // so a second boundary crossed between the two reads made the bounds miss.
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
     return CivilTicks(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),

@@ -3,6 +3,7 @@
 #include "app/LaunchOptions.h"
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,8 @@ public:
     /// script ends, the frame limit is reached, the game quits or a scene fails to load; then
     /// quits the game and stores the preferences. Returns the process exit code.
     int Run();
+    /// Runs with the engine just before the game quits (benchmarks read their figures here).
+    void SetBeforeQuit(std::function<void(const Engine&)> hook) { m_beforeQuit = std::move(hook); }
 
 private:
     std::optional<int> Start();
@@ -42,6 +45,7 @@ private:
     InputSystem* m_input = nullptr;
     /// Where the window's size and full screen are kept between runs; windowed runs only.
     std::unique_ptr<WindowMemory> m_windowMemory;
+    std::function<void(const Engine&)> m_beforeQuit;
 };
 
 } // namespace bg

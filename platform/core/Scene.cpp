@@ -75,11 +75,13 @@ std::unique_ptr<SceneObject> Scene::Detach(SceneObject& object) {
     std::unique_ptr<SceneObject> owned = std::move(*it);
     list.erase(it);
     object.m_parent = nullptr;
+    object.m_transform.MarkDirty();
     return owned;
 }
 
 void Scene::Attach(std::unique_ptr<SceneObject> object, SceneObject* parent) {
     object->m_parent = parent;
+    object->m_transform.MarkDirty();
     object->SetSceneRecursive(parent ? *parent->m_scene : *this);
     object->RefreshActiveInHierarchy();
     (parent ? parent->m_children : m_roots).push_back(std::move(object));

@@ -26,36 +26,42 @@ void Transform::SetLocalScale(const Vector3& s) {
 }
 
 Matrix4 Transform::LocalMatrix() const {
-    return glm::scale(glm::translate(Matrix4(1), m_position) * glm::mat4_cast(m_rotation), m_scale);
+    // translate * rotate * scale, built directly: the same numbers without two matrix products.
+    Matrix4 m(glm::mat3_cast(m_rotation));
+    m[0] *= m_scale.x;
+    m[1] *= m_scale.y;
+    m[2] *= m_scale.z;
+    m[3] = Vector4(m_position, 1);
+    return m;
 }
 
 Matrix4 Transform::LocalToWorld() const {
-    const std::uint64_t version = Version();
-    if (version != m_worldVersion) {
-        const Transform* parent = ParentOf(*this);
-        m_world = parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
-        m_worldVersion = version;
-    }
+    Refresh();
     return m_world;
 }
 
 Matrix4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+    Refresh();
+    if (!m_inverseFresh) {
+        m_worldInverse = glm::inverse(m_world);
+        m_inverseFresh = true;
+    }
+    return m_worldInverse;
 }
 
 Vector3 Transform::Position() const {
-    const Transform* parent = ParentOf(*this);
-    return parent ? parent->TransformPoint(m_position) : m_position;
+    Refresh();
+    return Vector3(m_world[3]);
 }
 
 Quaternion Transform::Rotation() const {
-    const Transform* parent = ParentOf(*this);
-    return parent ? parent->Rotation() * m_rotation : m_rotation;
+    Refresh();
+    return m_worldRotation;
 }
 
 Vector3 Transform::LossyScale() const {
-    const Transform* parent = ParentOf(*this);
-    return parent ? parent->LossyScale() * m_scale : m_scale;
+    Refresh();
+    return m_lossyScale;
 }
 
 void Transform::SetPosition(const Vector3& worldPosition) {
@@ -92,17 +98,44 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
 }
 
 void Transform::TouchPast(std::uint64_t before) {
-    ++s_changes; // the parent changed: remembered sums down this branch are stale
+    MarkDirty(); // the parent changed
     const std::uint64_t now = Version();
     m_version += now > before ? 1 : before - now + 1;
-    ++s_changes;
+    MarkDirty();
+}
+
+void Transform::MarkDirty() {
+    if (m_dirty && m_versionDirty)
+        return;
+    m_dirty = true;
+    m_versionDirty = true;
+    m_inverseFresh = false;
+    const SceneObject& owner = Owner();
+    for (std::size_t i = 0; i < owner.ChildCount(); ++i)
+        owner.Child(i).GetTransform().MarkDirty();
+}
+
+void Transform::Refresh() const {
+    if (!m_dirty)
+        return;
+    if (const Transform* parent = ParentOf(*this)) {
+        parent->Refresh();
+        m_world = parent->m_world * LocalMatrix();
+        m_worldRotation = parent->m_worldRotation * m_rotation;
+        m_lossyScale = parent->m_lossyScale * m_scale;
+    } else {
+        m_world = LocalMatrix();
+        m_worldRotation = m_rotation;
+        m_lossyScale = m_scale;
+    }
+    m_dirty = false;
 }
 
 std::uint64_t Transform::Version() const {
-    if (m_versionSumAt != s_changes) {
+    if (m_versionDirty) {
         const Transform* parent = ParentOf(*this);
-        m_versionSum = parent ? m_version + parent->Version() : m_version;
-        m_versionSumAt = s_changes;
+        m_versionSum = parent ? parent->Version() + m_version : m_version;
+        m_versionDirty = false;
     }
     return m_versionSum;
 }

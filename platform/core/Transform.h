@@ -54,33 +54,47 @@ public:
     void LookAt(const Vector3& target, const Vector3& up = Vector3(0, 1, 0));
 
     /// Grows whenever this placement or an ancestor's changes, re-parenting included; lets caches
-    /// (physics, renderer, the world matrix) notice moves cheaply.
+    /// (physics, renderer) notice moves cheaply. It is this placement's own change count plus its
+    /// parent's Version, so the difference between a part's and its ancestor's grows only when
+    /// something between them moves.
     std::uint64_t Version() const;
 
     SceneObject& Owner() const { return *m_owner; }
 
 private:
     friend class SceneObject;
+    friend class Scene;
     void Touch() {
         ++m_version;
-        ++s_changes;
+        MarkDirty();
     }
     /// After a re-parent: the new chain's sum may be smaller than the old one's, so catch up past
     /// `before` to keep Version growing.
     void TouchPast(std::uint64_t before);
+    /// Marks the cached world placement and Version of this object and its descendants stale. A
+    /// stale object's descendants are all stale already (a child is made fresh only after its
+    /// parent), so the walk stops there and a move costs nothing more until something reads
+    /// below it. Version has a flag of its own: physics asks it of many parts whose placement it
+    /// then does not need.
+    void MarkDirty();
+    /// Brings the cached world placement up to date from the parent's, fresh ones first.
+    void Refresh() const;
 
     SceneObject* m_owner;
     Vector3 m_position{0};
     Quaternion m_rotation{1, 0, 0, 0};
     Vector3 m_scale{1};
     std::uint64_t m_version = 0;
-    /// Counts changes to any placement or parent, so that Version() can be remembered until the
-    /// next one: static colliders deep in the city are asked every physics step.
-    inline static std::uint64_t s_changes = 0;
+
+    // World placement, valid while !m_dirty; the inverse only once asked for.
+    mutable bool m_dirty = true;
+    mutable bool m_versionDirty = true;
+    mutable bool m_inverseFresh = false;
     mutable std::uint64_t m_versionSum = 0;
-    mutable std::uint64_t m_versionSumAt = ~std::uint64_t{0}; ///< s_changes when m_versionSum was made
     mutable Matrix4 m_world{1};
-    mutable std::uint64_t m_worldVersion = ~std::uint64_t{0}; ///< Version() m_world was made at
+    mutable Matrix4 m_worldInverse{1};
+    mutable Quaternion m_worldRotation{1, 0, 0, 0};
+    mutable Vector3 m_lossyScale{1};
 };
 
 } // namespace bg

@@ -73,6 +73,10 @@ void PhysicsSystem::FixedStep(float fixedDelta) {
     const auto written = Clock::now();
     m_profile = {Seconds(synced - start) + Seconds(written - diffed), Seconds(stepped - synced),
                  Seconds(diffed - stepped)};
+    m_total.sync += m_profile.sync;
+    m_total.bullet += m_profile.bullet;
+    m_total.events += m_profile.events;
+    ++m_steps;
     m_pairs->Dispatch(events, *m_world);
 }
 

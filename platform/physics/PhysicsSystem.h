@@ -53,6 +53,9 @@ public:
     void SetGravity(const Vector3& gravity);
 
     const PhysicsStepProfile& LastStepProfile() const { return m_profile; }
+    /// The profiles of every step so far added up, and how many steps that was.
+    const PhysicsStepProfile& TotalProfile() const { return m_total; }
+    long StepCount() const { return m_steps; }
 
 private:
     friend class Collider;
@@ -69,6 +72,8 @@ private:
     std::unique_ptr<detail::PhysicsWorld> m_world;
     std::unique_ptr<detail::PairTracker> m_pairs;
     PhysicsStepProfile m_profile;
+    PhysicsStepProfile m_total;
+    long m_steps = 0;
     PhysicsSystem* m_previous;
     static inline PhysicsSystem* s_current = nullptr;
 };

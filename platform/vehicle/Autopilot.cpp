@@ -56,17 +56,13 @@ void Autopilot::ReadPoints() {
             m_points.push_back(r->Child(i).GetTransform().Position());
 }
 
-void Autopilot::ScanSlowObjects() {
-    m_sinceSlowScan += Time::DeltaTime();
-    if (m_sinceSlowScan < kSlowScanSeconds)
-        return;
-    m_sinceSlowScan = 0;
+void Autopilot::ListSlowObjects() {
     m_slowObjects.clear();
     if (slowForTags.empty())
         return;
     Engine::Get().ActiveScene().Visit([&](SceneObject& o) {
-        if (!o.Tag().empty() && std::any_of(slowForTags.begin(), slowForTags.end(),
-                                            [&](const std::string& t) { return o.CompareTag(t); }))
+        if (std::any_of(slowForTags.begin(), slowForTags.end(),
+                        [&](const std::string& t) { return o.CompareTag(t); }))
             m_slowObjects.emplace_back(&o);
         return true;
     });
@@ -83,10 +79,11 @@ bool Autopilot::Finished() const {
 
 void Autopilot::OnEnabled() {
     m_restart = true;
-    m_sinceSlowScan = kSlowScanSeconds;
+    ListSlowObjects();
 }
 
 void Autopilot::OnDisabled() {
+    m_slowObjects.clear();
     Release();
 }
 
@@ -175,7 +172,6 @@ void Autopilot::OnFrame() {
     }
     const Transform& t = v->Owner().GetTransform();
     const Vector3 position = t.Position();
-    ScanSlowObjects();
     Advance(position);
     if (Finished()) {
         Release();

@@ -50,15 +50,13 @@ protected:
     void OnFrame() override;
 
 private:
-    /// Looks for objects with a slow tag, active or not, this often (scaled seconds): a
-    /// whole-scene search every frame would cost more than the driving itself. Whether they are
-    /// active is read each frame, so a route stretch that opens counts at once.
-    static constexpr float kSlowScanSeconds = 2;
-
     /// The route driven now, or null.
     const SceneObject* CurrentRoute() const;
     void ReadPoints();
-    void ScanSlowObjects();
+    /// Lists the objects with a slow tag, active or not, once when the drive starts: they are
+    /// the level's fixed stops and corners. Whether they are active is read each frame, so a
+    /// route stretch that opens counts at once.
+    void ListSlowObjects();
     void Advance(const Vector3& position);
     Vector3 SteerTarget(const Vector3& position) const;
     float TargetKmh(const Vector3& position, const Vector3& forward) const;
@@ -68,7 +66,6 @@ private:
     bool m_restart = true;
     std::vector<Vector3> m_points; ///< the route's points this frame
     std::vector<Ref<SceneObject>> m_slowObjects;
-    float m_sinceSlowScan = kSlowScanSeconds;
 };
 
 } // namespace bg

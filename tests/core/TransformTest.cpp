@@ -70,6 +70,34 @@ TEST_F(TransformTest, MovingToAParentThatChangedLessStillMovesTheWorldPlacement)
     ExpectNear(seat.GetTransform().Position(), {0, 1, 5});
 }
 
+TEST_F(TransformTest, VersionTellsWhichBranchMoved) {
+    SceneObject& bus = Create("Bus");
+    SceneObject& seat = Create("Seat", &bus);
+    SceneObject& cushion = Create("Cushion", &seat);
+    SceneObject& kerb = Create("Kerb");
+    const auto version = [](const SceneObject& o) { return o.GetTransform().Version(); };
+    const std::uint64_t kerbBefore = version(kerb);
+    const std::uint64_t cushionBefore = version(cushion);
+    const std::uint64_t partBefore = version(cushion) - version(bus);
+
+    // Moved twice without a read between: the second move finds the branch already stale.
+    bus.GetTransform().SetLocalPosition({1, 0, 0});
+    bus.GetTransform().SetLocalPosition({2, 0, 0});
+    EXPECT_GT(version(cushion), cushionBefore);
+    EXPECT_EQ(version(cushion) - version(bus), partBefore) << "nothing moved between them";
+    EXPECT_EQ(version(kerb), kerbBefore);
+    ExpectNear(cushion.GetTransform().Position(), {2, 0, 0});
+
+    seat.GetTransform().SetLocalPosition({0, 1, 0});
+    EXPECT_GT(version(cushion) - version(bus), partBefore);
+    ExpectNear(cushion.GetTransform().Position(), {2, 1, 0});
+
+    seat.SetParent(nullptr, false);
+    ExpectNear(cushion.GetTransform().Position(), {0, 1, 0});
+    bus.GetTransform().SetLocalPosition({9, 0, 0});
+    ExpectNear(cushion.GetTransform().Position(), {0, 1, 0});
+}
+
 TEST_F(TransformTest, EulerRoundTripUsesZThenXThenY) {
     const Vector3 e(30, 60, 10);
     ExpectNear(ToEulerDegrees(EulerDegrees(e)), e);

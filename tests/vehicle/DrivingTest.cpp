@@ -202,6 +202,35 @@ TEST_F(DrivingTest, AutopilotLetsGoWhileTheBusIsFrozen) {
     EXPECT_FLOAT_EQ(vehicle->Inputs().throttle, 0);
 }
 
+// Objects with a slow tag are listed when the drive starts, inactive ones too, and count from the
+// frame they are active.
+TEST_F(DrivingTest, AutopilotBrakesForASlowTaggedObjectAheadOnceItIsActive) {
+    Ground();
+    SceneObject& route = Create("Route");
+    Create("A", &route).GetTransform().SetLocalPosition({0, 0, 400});
+    SceneObject& stop = Create("Stop");
+    stop.SetTag("PickPoint");
+    stop.SetActive(false);
+    SceneObject& bus = Bus(Vector3(0, kHeight, 0));
+    bus.AddComponent<DrivingControls>();
+    auto& pilot = bus.AddComponent<Autopilot>();
+    pilot.SetEnabled(false); // configured as a scene file would, before the drive starts
+    pilot.route = &route;
+    pilot.slowForTags = {"PickPoint"};
+    pilot.approachKmh = 0;
+    pilot.SetEnabled(true);
+    Step(60 * 5);
+    ASSERT_GT(vehicle->Inputs().throttle, 0);
+    ASSERT_GT(vehicle->SpeedKmh(), 10);
+    stop.GetTransform().SetPosition(Where() + Vector3(0, 0, 4));
+    Step(2);
+    EXPECT_GT(vehicle->Inputs().throttle, 0) << "an inactive stop does not count";
+    stop.SetActive(true);
+    Step(2);
+    EXPECT_FLOAT_EQ(vehicle->Inputs().throttle, 0);
+    EXPECT_GT(vehicle->Inputs().brake, 0);
+}
+
 TEST_F(DrivingTest, AutopilotWithoutARouteDrivesTheFirstActiveOfItsRoutes) {
     Ground();
     SceneObject& left = Create("LevelA");

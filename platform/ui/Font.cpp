@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -53,6 +54,38 @@ int NextCodepoint(std::string_view s, std::size_t& i) {
 struct Glyph {
     Rect uv;
 };
+
+constexpr char kAtlasMagic[8] = {'b', 'g', 's', 'd', 'f', 0, 0, 1};
+constexpr int kMaxAtlasHeight = 8192;
+
+struct AtlasHeader {
+    char magic[8];
+    std::uint64_t fingerprint;
+    std::int32_t height;
+    std::int32_t glyphCount;
+};
+
+struct AtlasGlyph {
+    std::int32_t cp;
+    float u0, v0, u1, v1;
+};
+
+// FNV-1a over the font file and the bake settings: a saved atlas is used only for exactly these.
+std::uint64_t Fingerprint(const std::vector<unsigned char>& fontData) {
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](const void* bytes, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= static_cast<const unsigned char*>(bytes)[i];
+            h *= 1099511628211ull;
+        }
+    };
+    mix(fontData.data(), fontData.size());
+    const float settings[] = {kBakeSize, kPadding, kAtlasWidth, kOnEdge, kDistanceScale};
+    mix(settings, sizeof settings);
+    const std::vector<int> cps = BakedCodepoints();
+    mix(cps.data(), cps.size() * sizeof(int));
+    return h;
+}
 
 } // namespace
 
@@ -172,6 +205,12 @@ std::string& FontDirectory() {
     static std::string dir = std::string(BUSGAME_ASSET_DIR) + "/fonts";
     return dir;
 }
+
+// The build bakes the shipped fonts' atlases (tools/bake_font_atlas); baking one at start-up
+// costs a tenth of a second.
+std::string BakedAtlasPath(const std::string& fontFile) {
+    return std::string(BUSGAME_BAKED_DIR) + "/" + std::filesystem::path(fontFile).stem().string() + ".sdf";
+}
 } // namespace
 
 void Font::SetDirectory(std::string fontDir) {
@@ -188,10 +227,12 @@ Font* Font::Get(FontStyle style) {
             FontDirectory() + (style == FontStyle::Bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
         auto font = std::make_unique<Font>();
         std::string error;
-        if (font->LoadFile(file, error))
+        if (font->LoadFile(file, error)) {
+            font->LoadAtlas(BakedAtlasPath(file));
             fonts[i] = std::move(font);
-        else
+        } else {
             Log::Error("font: {}", error);
+        }
     }
     return fonts[i].get();
 }
@@ -333,6 +374,54 @@ TextLayout Font::Layout(std::string_view utf8, float size, const Rect& box, Text
         }
     }
     return out;
+}
+
+bool Font::SaveAtlas(const std::string& path, std::string& error) {
+    const std::vector<std::uint8_t>& atlas = Atlas();
+    AtlasHeader header{};
+    std::copy(std::begin(kAtlasMagic), std::end(kAtlasMagic), header.magic);
+    header.fingerprint = Fingerprint(m_impl->data);
+    header.height = m_impl->atlasHeight;
+    header.glyphCount = static_cast<std::int32_t>(m_impl->glyphs.size());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    for (const auto& [cp, glyph] : m_impl->glyphs) {
+        const AtlasGlyph g{cp, glyph.uv.min.x, glyph.uv.min.y, glyph.uv.max.x, glyph.uv.max.y};
+        out.write(reinterpret_cast<const char*>(&g), sizeof g);
+    }
+    out.write(reinterpret_cast<const char*>(atlas.data()), static_cast<std::streamsize>(atlas.size()));
+    if (!out.flush()) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool Font::LoadAtlas(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    AtlasHeader header{};
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) ||
+        !std::equal(std::begin(kAtlasMagic), std::end(kAtlasMagic), header.magic) ||
+        header.fingerprint != Fingerprint(m_impl->data) || header.height <= 0 ||
+        header.height > kMaxAtlasHeight || header.glyphCount < 0 ||
+        header.glyphCount > static_cast<std::int32_t>(BakedCodepoints().size()))
+        return false;
+    std::map<int, Glyph> glyphs;
+    for (std::int32_t i = 0; i < header.glyphCount; ++i) {
+        AtlasGlyph g{};
+        if (!in.read(reinterpret_cast<char*>(&g), sizeof g))
+            return false;
+        glyphs[g.cp].uv = {{g.u0, g.v0}, {g.u1, g.v1}};
+    }
+    std::vector<std::uint8_t> atlas(static_cast<std::size_t>(kAtlasWidth) * header.height);
+    if (!in.read(reinterpret_cast<char*>(atlas.data()), static_cast<std::streamsize>(atlas.size())) ||
+        in.peek() != std::ifstream::traits_type::eof())
+        return false;
+    m_impl->glyphs = std::move(glyphs);
+    m_impl->atlas = std::move(atlas);
+    m_impl->atlasHeight = header.height;
+    m_impl->baked = true;
+    return true;
 }
 
 const std::vector<std::uint8_t>& Font::Atlas() {

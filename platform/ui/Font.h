@@ -55,6 +55,14 @@ public:
     TextLayout Layout(std::string_view utf8, float size, const Rect& box, TextAlignment align,
                       VerticalAlignment vertical, bool wrap) const;
 
+    /// Writes the atlas (baking it first) with a fingerprint of the font file and of how it was
+    /// baked; false with `error` set when the file cannot be written.
+    bool SaveAtlas(const std::string& path, std::string& error);
+    /// Takes an atlas saved from this same font with the same baking, so that it need not be
+    /// baked here; false (the atlas is baked on first use) when the file is missing, stale or
+    /// damaged.
+    bool LoadAtlas(const std::string& path);
+
     /// The signed-distance atlas, rows bottom-up; built on the first call.
     const std::vector<std::uint8_t>& Atlas();
     /// Size of the atlas in texels (the height is known once it is built).

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 namespace bg::test {
 namespace {
 
@@ -88,6 +92,53 @@ TEST_F(FontTest, AtlasCoordinatesPointAtBakedGlyphs) {
         EXPECT_LT(at(x0 + 1, y0 + 1), 128);
         EXPECT_LT(at(x1 - 2, y1 - 2), 128);
     }
+}
+
+// A saved atlas is taken only by the font it was baked from, and only whole.
+TEST_F(FontTest, SavedAtlasIsTakenOnlyWholeAndByItsOwnFont) {
+    const std::string fonts = std::string(BUSGAME_ASSET_DIR) + "/fonts/";
+    const std::string saved = ::testing::TempDir() + "font-test-atlas.sdf";
+    std::string error;
+    Font baker;
+    ASSERT_TRUE(baker.LoadFile(fonts + "DejaVuSans.ttf", error)) << error;
+    ASSERT_TRUE(baker.SaveAtlas(saved, error)) << error;
+    const std::vector<std::uint8_t> bytes = [&] {
+        std::ifstream in(saved, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }();
+    const auto writeSaved = [&](std::size_t length) {
+        std::ofstream(saved, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(length));
+    };
+    const struct {
+        const char* font;
+        std::size_t length;
+        bool taken;
+    } cases[] = {{"DejaVuSans.ttf", bytes.size(), true},
+                 {"DejaVuSans-Bold.ttf", bytes.size(), false},
+                 {"DejaVuSans.ttf", bytes.size() - 1, false},
+                 {"DejaVuSans.ttf", 10, false}};
+    for (const auto& c : cases) {
+        writeSaved(c.length);
+        Font loaded;
+        ASSERT_TRUE(loaded.LoadFile(fonts + c.font, error)) << error;
+        EXPECT_EQ(loaded.LoadAtlas(saved), c.taken) << c.font << ", " << c.length << " bytes";
+        if (!c.taken)
+            continue;
+        const Rect box{{0, 0}, {400, 100}};
+        const auto uvs = [&](Font& f) {
+            f.Atlas();
+            std::vector<float> out;
+            for (const GlyphQuad& g :
+                 f.Layout("Aé€", 40, box, TextAlignment::Left, VerticalAlignment::Top, false).glyphs)
+                out.insert(out.end(), {g.uv.min.x, g.uv.min.y, g.uv.max.x, g.uv.max.y});
+            return out;
+        };
+        EXPECT_EQ(uvs(loaded), uvs(baker));
+        EXPECT_EQ(loaded.Atlas(), baker.Atlas());
+        EXPECT_EQ(loaded.AtlasHeight(), baker.AtlasHeight());
+    }
+    std::remove(saved.c_str());
 }
 
 } // namespace

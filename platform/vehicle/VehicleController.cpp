@@ -83,6 +83,7 @@ void VehicleController::Describe(ClassBuilder<VehicleController>& c) {
         .Field("engineSound", &VehicleController::engineSound)
         .Field("horn", &VehicleController::horn)
         .Field("brakeHiss", &VehicleController::brakeHiss)
+        .Field("reverseBeeper", &VehicleController::reverseBeeper)
         .Field("hoodOverlay", &VehicleController::hoodOverlay)
         .Operation("StartEngine", &VehicleController::StartEngine)
         .Operation("KillEngine", &VehicleController::KillEngine)
@@ -114,6 +115,7 @@ void VehicleController::PlaySounds() {
     if (AudioSource* engine = engineSound.Get())
         engine->pitch = kIdlePitch + m_revs * kPitchPerRev;
     keep(horn.Get(), m_horn);
+    keep(reverseBeeper.Get(), CurrentGear() == Gear::Reverse);
     const float speed = std::abs(ForwardSpeed());
     if (speed > kHissAfter)
         m_hissDue = true;

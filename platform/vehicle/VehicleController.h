@@ -92,6 +92,8 @@ public:
     Ref<AudioSource> engineSound;
     /// Loops while the horn is held (HornOn until HornOff).
     Ref<AudioSource> horn;
+    /// Loops while in reverse, warning whoever is behind.
+    Ref<AudioSource> reverseBeeper;
     /// Played as the vehicle comes to rest on its brakes after driving: the air brakes venting.
     Ref<AudioSource> brakeHiss;
     /// Shown by the vehicle camera in the driver's view only.

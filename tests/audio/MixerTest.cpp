@@ -31,8 +31,8 @@ TEST_F(MixerTest, EveryGameSoundDecodesAndPlaysAtAnyPitch) {
     engineSound.clip = AudioClip::Find("engine_loop");
     engineSound.loop = true;
     engineSound.Play();
-    for (const char* name :
-         {"music_level", "hit", "door", "voice_welcome", "passenger_water", "crowd", "horn", "brake_hiss"})
+    for (const char* name : {"music_level", "hit", "door", "voice_welcome", "passenger_water", "crowd",
+                             "horn", "brake_hiss", "reverse_beep"})
         engineSound.PlayOneShot(AudioClip::Find(name), 0.5f);
     for (int frame = 0; frame < 12; ++frame) {
         engineSound.pitch = 0.6f + 0.2f * static_cast<float>(frame); // revving up past the maximum

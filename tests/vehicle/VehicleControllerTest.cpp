@@ -207,7 +207,7 @@ TEST_F(VehicleTest, SwitchedOffAndOnItGoesOnAtTheSpeedAndTurnItHad) {
     EXPECT_NEAR(Where().y, at.y, 0.01f) << "on its springs as it was, no drop onto the road";
 }
 
-TEST_F(VehicleTest, TheHornSoundsWhileHeldAndTheBrakesVentOnceAsItComesToRest) {
+TEST_F(VehicleTest, HornWhileHeldReverseBeeperInReverseAndTheBrakesVentOnceAsItComesToRest) {
     engine.AddSystem(std::make_unique<AudioSystem>(AudioOutput::Silent));
     Ground();
     SceneObject& bus = Bus(Vector3(0, kHeight, -80));
@@ -219,6 +219,17 @@ TEST_F(VehicleTest, TheHornSoundsWhileHeldAndTheBrakesVentOnceAsItComesToRest) {
     };
     vehicle->horn = speaker("Horn", "horn", true);
     vehicle->brakeHiss = speaker("BrakeHiss", "brake_hiss", false);
+    vehicle->reverseBeeper = speaker("ReverseBeeper", "reverse_beep", true);
+
+    Drive(-0.3f);
+    Step(60);
+    EXPECT_TRUE(vehicle->reverseBeeper->IsPlaying()) << "beeping on while it backs";
+    Drive(0, 1);
+    Step(60);
+    EXPECT_TRUE(vehicle->reverseBeeper->IsPlaying()) << "still in reverse";
+    Drive(0.1f);
+    Step();
+    EXPECT_FALSE(vehicle->reverseBeeper->IsPlaying());
 
     vehicle->HornOn();
     Step(90);

@@ -136,6 +136,8 @@ def bus_prefab(name, paint, height, extras):
                                                                        "playOnAwake": False, "volume": 0.8})]),
         obj("BrakeHiss", (0, ROAD_Y + 0.5, 0), comps=[comp("AudioSource", {"clip": "brake_hiss",
                                                                           "playOnAwake": False, "volume": 0.7})]),
+        obj("ReverseBeeper", (0, ROAD_Y + 1.2, -5.9), comps=[comp("AudioSource", {
+            "clip": "reverse_beep", "loop": True, "playOnAwake": False, "volume": 0.35})]),
         obj("HitEffect", (0, ROAD_Y + 1.0, 6.3), comps=[comp("ParticleEffect", {
             "shape": "Sparks", "playOnAwake": False, "looping": False, "duration": 0.1, "rate": 0, "burst": 80,
             "lifetime": 0.6, "speed": 9, "spread": 60, "gravity": 9, "size": 0.08, "stretch": 0.03,
@@ -164,7 +166,8 @@ def bus_prefab(name, paint, height, extras):
             # ones of the city's corners at that speed (bench/CornerBench.cpp).
             "steerRate": 200, "maxSteerAngle": 35, "steerFadeKmh": 40, "highSpeedSteering": 0.3,
             "engineSound": ref("EngineSound"), "horn": ref("Horn", "AudioSource"),
-            "brakeHiss": ref("BrakeHiss", "AudioSource"), "hoodOverlay": ref("Dashboard")}),
+            "brakeHiss": ref("BrakeHiss", "AudioSource"), "reverseBeeper": ref("ReverseBeeper", "AudioSource"),
+            "hoodOverlay": ref("Dashboard")}),
         comp("DrivingControls", {"mode": "SteeringWheel"}),
         comp("Autopilot", {"slowForTags": ["PickPoint", "DropPoint", "Fuel_Pump", "AutopilotCorner"], "cruiseKmh": 36, "cornerKmh": 12,
                             "reachRadius": 4, "lookAhead": 7}, enabled=False),

@@ -170,35 +170,39 @@ function component(object, className) {
 function uiCentre(state, objectPath, screen) {
   const names = objectPath.split('/');
   for (const roots of [state.objects, state.kept || []]) {
-    const root = roots.find((o) => o.name === names[0]);
-    if (!root) continue;
-    const canvas = component(root, 'Canvas');
-    if (!canvas) throw new Error(`${names[0]} is not a canvas`);
-    const { referenceResolution: ref, matchWidthOrHeight: match } = canvas.fields;
-    const logW = Math.log2(screen.width / Math.max(ref[0], 1));
-    const logH = Math.log2(screen.height / Math.max(ref[1], 1));
-    const scale = 2 ** (logW + (logH - logW) * Math.min(Math.max(match, 0), 1));
-    let rect = { min: [0, 0], max: [screen.width / scale, screen.height / scale] };
-    let origin = [0, 0]; // the rect's space in canvas units from the screen's corner
-    let object = root;
-    for (const name of names.slice(1)) {
-      object = (object.children || []).find((o) => o.name === name);
-      if (!object) throw new Error(`${objectPath}: no ${name}`);
+    let level = roots;
+    let rect = null; // the current object's rect in its own space, once under the canvas
+    let origin = [0, 0]; // where that space's origin is, in canvas units from the screen's corner
+    let scale = 1;
+    for (const name of names) {
+      const object = level.find((o) => o.name === name);
+      if (!object) break;
+      level = object.children || [];
+      const canvas = component(object, 'Canvas');
       const ui = component(object, 'UiRect');
-      if (!ui || !ui.enabled) continue;
-      const f = ui.fields;
-      const at = (t) => [0, 1].map((i) => rect.min[i] + (rect.max[i] - rect.min[i]) * t[i]);
-      const lo = at(f.anchorMin);
-      const hi = at(f.anchorMax);
-      const pivotAt = [0, 1].map((i) => lo[i] + (hi[i] - lo[i]) * f.pivot[i] + f.anchoredPosition[i]);
-      const size = [0, 1].map((i) => (rect.max[i] - rect.min[i]) * (f.anchorMax[i] - f.anchorMin[i]) + f.sizeDelta[i]);
-      origin = [0, 1].map((i) => origin[i] + pivotAt[i]);
-      rect = { min: [0, 1].map((i) => -f.pivot[i] * size[i]), max: [0, 1].map((i) => (1 - f.pivot[i]) * size[i]) };
+      if (!rect && canvas) {
+        const { referenceResolution: ref, matchWidthOrHeight: match } = canvas.fields;
+        const logW = Math.log2(screen.width / Math.max(ref[0], 1));
+        const logH = Math.log2(screen.height / Math.max(ref[1], 1));
+        scale = 2 ** (logW + (logH - logW) * Math.min(Math.max(match, 0), 1));
+        rect = { min: [0, 0], max: [screen.width / scale, screen.height / scale] };
+      } else if (rect && ui && ui.enabled) {
+        const f = ui.fields;
+        const at = (t) => [0, 1].map((i) => rect.min[i] + (rect.max[i] - rect.min[i]) * t[i]);
+        const lo = at(f.anchorMin);
+        const hi = at(f.anchorMax);
+        const pivotAt = [0, 1].map((i) => lo[i] + (hi[i] - lo[i]) * f.pivot[i] + f.anchoredPosition[i]);
+        const size = [0, 1].map((i) => (rect.max[i] - rect.min[i]) * (f.anchorMax[i] - f.anchorMin[i]) + f.sizeDelta[i]);
+        origin = [0, 1].map((i) => origin[i] + pivotAt[i]);
+        rect = { min: [0, 1].map((i) => -f.pivot[i] * size[i]), max: [0, 1].map((i) => (1 - f.pivot[i]) * size[i]) };
+      }
+      if (name === names[names.length - 1]) {
+        if (!rect) throw new Error(`${objectPath} is not under a canvas`);
+        return { x: (origin[0] + (rect.min[0] + rect.max[0]) / 2) * scale, y: (origin[1] + (rect.min[1] + rect.max[1]) / 2) * scale };
+      }
     }
-    const centre = [0, 1].map((i) => (origin[i] + (rect.min[i] + rect.max[i]) / 2) * scale);
-    return { x: centre[0], y: centre[1] };
   }
-  throw new Error(`${objectPath}: no such canvas`);
+  throw new Error(`${objectPath}: no such object`);
 }
 
 module.exports = { ROOT, SITE, PHONE, serveSite, launchChromium, GamePage, findObject, component };

@@ -97,6 +97,8 @@ std::optional<int> GameApp::Start() {
     }
     if (!scenes.LoadNow(first))
         return kExitLoadFailed; // the scene manager has logged why
+    m_errorBefore = ErrorText(scenes);
+    m_frameStart = Clock::now() - FramePeriod();
     return std::nullopt;
 }
 
@@ -198,31 +200,42 @@ std::optional<int> GameApp::OpenScript() {
 }
 
 int GameApp::Loop() {
-    const SceneManager& scenes = SceneManager::Current();
-    const std::string errorBefore = ErrorText(scenes);
-    Clock::time_point frameStart = Clock::now() - FramePeriod();
-    for (std::uint64_t frame = 0;; ++frame) {
-        if (m_console)
-            if (const std::optional<int> exitCode = m_console->RunUntilFrame())
-                return *exitCode;
-        if (m_options.frames && frame >= *m_options.frames)
-            return kExitOk;
-
-        float delta = m_options.frameSeconds;
-        if (!m_options.headless) {
-            const Clock::time_point now = Clock::now();
-            delta = std::min(kMaxFrameSeconds, std::chrono::duration<float>(now - frameStart).count());
-            frameStart = now;
-        }
-        m_engine->RunFrame(delta);
-
-        if (ErrorText(scenes) != errorBefore)
-            return kExitLoadFailed; // the scene manager has logged why
-        if (Device::Current().QuitRequested())
-            return kExitOk;
+    for (;;) {
+        if (const std::optional<int> exitCode = Frame())
+            return *exitCode;
         if (!m_options.headless)
-            std::this_thread::sleep_until(frameStart + FramePeriod());
+            std::this_thread::sleep_until(m_frameStart + FramePeriod());
     }
+}
+
+std::optional<int> GameApp::Frame() {
+    if (m_console)
+        if (const std::optional<int> exitCode = m_console->RunUntilFrame())
+            return exitCode;
+    if (m_options.frames && m_frame >= *m_options.frames)
+        return kExitOk;
+
+    float delta = m_options.frameSeconds;
+    if (!m_options.headless) {
+        const Clock::time_point now = Clock::now();
+        delta = std::min(kMaxFrameSeconds, std::chrono::duration<float>(now - m_frameStart).count());
+        m_frameStart = now;
+    }
+    m_engine->RunFrame(delta);
+    ++m_frame;
+
+    if (ErrorText(SceneManager::Current()) != m_errorBefore)
+        return kExitLoadFailed; // the scene manager has logged why
+    if (Device::Current().QuitRequested())
+        return kExitOk;
+    return std::nullopt;
+}
+
+void GameApp::TakeCommandsFrom(std::istream& commands) {
+    if (m_console)
+        return;
+    m_console = std::make_unique<Console>(*m_engine, commands, false, std::cout, std::cerr);
+    m_console->KeepWaitingForLines();
 }
 
 void GameApp::Shutdown() {

@@ -2,10 +2,14 @@
 
 #include "app/LaunchOptions.h"
 
+#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace bg {
 
@@ -28,15 +32,24 @@ public:
     /// Runs with the engine just before the game quits (benchmarks read their figures here).
     void SetBeforeQuit(std::function<void(const Engine&)> hook) { m_beforeQuit = std::move(hook); }
 
-private:
+    // Run in parts, for front ends whose frames are called by their host (the browser):
+    /// Everything before the first frame; the exit code when the game cannot start.
     std::optional<int> Start();
+    /// One frame, after the console lines due before it; the exit code once the run is over.
+    std::optional<int> Frame();
+    /// Quits the game and stores the preferences.
+    void Shutdown();
+    /// Without a script: console lines appended to `commands` run between frames, as if typed at
+    /// standard input, and the run goes on once they are done.
+    void TakeCommandsFrom(std::istream& commands);
+
+private:
     std::optional<int> ApplyMenuChoices() const;
     std::optional<int> OpenScript();
     std::optional<int> AddRenderer();
     void AddUiOver(RenderSystem& render);
     int Loop();
     int Bench();
-    void Shutdown();
 
     LaunchOptions m_options;
     std::unique_ptr<Engine> m_engine;
@@ -46,6 +59,9 @@ private:
     /// Where the window's size and full screen are kept between runs; windowed runs only.
     std::unique_ptr<WindowMemory> m_windowMemory;
     std::function<void(const Engine&)> m_beforeQuit;
+    std::uint64_t m_frame = 0;
+    std::chrono::steady_clock::time_point m_frameStart;
+    std::string m_errorBefore; ///< the scene manager's error when the frames began
 };
 
 } // namespace bg

@@ -44,6 +44,8 @@ std::optional<int> Console::RunUntilFrame() {
         while (!m_wait || WaitIsOver()) {
             m_wait.reset();
             const Line* line = NextLine();
+            if (!line && m_awaitingLines)
+                return std::nullopt;
             if (!line)
                 return m_exitCode = kExitOk;
             Run(*line);
@@ -73,6 +75,8 @@ bool Console::ReadLine() {
         LookUp(ScriptCommands(), CallOf(line.tokens, line.text), "command");
         return true;
     }
+    if (m_awaitingLines)
+        m_script.clear(); // only the end of what was queued so far: later lines may be appended
     return false;
 }
 

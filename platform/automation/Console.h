@@ -47,6 +47,9 @@ public:
     void WaitUntil(std::function<ConditionResult()> poll, double timeoutSeconds);
     /// Ends the script with `exitCode` once the running line is done.
     void End(int exitCode) { m_exitCode = exitCode; }
+    /// Running out of lines then lets frames run instead of ending the script: lines appended to
+    /// the stream later run in their turn (a front end's command queue, read line by line).
+    void KeepWaitingForLines() { m_awaitingLines = true; }
 
 private:
     struct Line {
@@ -81,6 +84,7 @@ private:
     bool m_started = false;
     std::optional<Wait> m_wait;
     std::optional<int> m_exitCode;
+    bool m_awaitingLines = false;
 };
 
 } // namespace bg

@@ -15,4 +15,6 @@ std::string UserDataPath(std::string_view fileName) {
     return (base / "busgame" / fileName).string();
 }
 
+void PersistUserData() {}
+
 } // namespace bg

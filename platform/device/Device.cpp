@@ -1,10 +1,8 @@
 #include "platform/device/Device.h"
 
 #include "platform/core/Log.h"
+#include "platform/device/HostSystem.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +17,6 @@ namespace {
 
 // Ticks from 0001-01-01 to the Unix epoch.
 constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
-constexpr const char* kSystemOpener = "xdg-open";
 
 std::int64_t SecondsToTicks(double seconds) {
     return static_cast<std::int64_t>(std::llround(seconds * static_cast<double>(Device::kTicksPerSecond)));
@@ -93,20 +90,7 @@ void Device::SetClockTicks(std::int64_t ticks) {
 }
 
 bool Device::NetworkReachable() const {
-    if (m_fakeNetwork)
-        return *m_fakeNetwork;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0)
-        return false;
-    bool reachable = false;
-    for (const ifaddrs* i = list; i && !reachable; i = i->ifa_next) {
-        const bool hasAddress =
-            i->ifa_addr && (i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6);
-        const unsigned flags = i->ifa_flags;
-        reachable = hasAddress && (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
-    }
-    freeifaddrs(list);
-    return reachable;
+    return m_fakeNetwork ? *m_fakeNetwork : host::NetworkUp();
 }
 
 void Device::FakeNetwork(bool reachable) {
@@ -136,7 +120,7 @@ bool Device::OpenURL(std::string_view url) {
     Log::Info("Opening URL: {}", url);
     std::string accepted(url);
     m_openedUrls.push_back(accepted);
-    return m_urlOpener ? m_urlOpener(accepted) : m_launcher.Launch(kSystemOpener, {accepted});
+    return m_urlOpener ? m_urlOpener(accepted) : host::OpenWebPage(accepted, m_launcher);
 }
 
 void Device::SetUrlOpener(std::function<bool(const std::string&)> opener) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/MotionSensor.h"
 
 #include <SDL.h>
 
@@ -127,12 +128,13 @@ std::int64_t FingerId(SDL_FingerID id) {
 
 struct InputSystem::Devices {
     std::vector<SDL_GameController*> controllers;
-    SDL_Sensor* accelerometer = nullptr;
+    bool controllersUp = false;
+    std::unique_ptr<MotionSensor> motion;
     ~Devices() {
         for (SDL_GameController* c : controllers)
             SDL_GameControllerClose(c);
-        if (accelerometer)
-            SDL_SensorClose(accelerometer);
+        if (controllersUp)
+            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     void OpenController(int index) {
         if (SDL_IsGameController(index))
@@ -149,11 +151,11 @@ InputSystem::InputSystem() : m_devices(std::make_unique<Devices>()) {
 InputSystem::~InputSystem() = default;
 
 void InputSystem::OpenDevices() {
+    // Without the subsystem SDL neither lists pads nor reports them plugged in later.
+    m_devices->controllersUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         m_devices->OpenController(i);
-    for (int i = 0; i < SDL_NumSensors() && !m_devices->accelerometer; ++i)
-        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL)
-            m_devices->accelerometer = SDL_SensorOpen(i);
+    m_devices->motion = std::make_unique<MotionSensor>();
 }
 
 void InputSystem::Feed(const void* sdlEvent) {
@@ -198,9 +200,8 @@ void InputSystem::Feed(const void* sdlEvent) {
             Input::SetAxis(*axis, static_cast<float>(e.caxis.value) / 32767.0f);
         break;
     case SDL_SENSORUPDATE:
-        if (m_devices->accelerometer && e.sensor.which == SDL_SensorGetInstanceID(m_devices->accelerometer))
-            Input::SetAcceleration(Vector3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) /
-                                   SDL_STANDARD_GRAVITY);
+        if (m_devices->motion)
+            m_devices->motion->Feed(sdlEvent);
         break;
     default:
         break;

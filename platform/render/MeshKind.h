@@ -5,6 +5,7 @@
 
 #include <array>
 #include <compare>
+#include <cstddef>
 
 namespace bg {
 
@@ -60,7 +61,7 @@ struct MeshParams {
     int segments = 0;  ///< 0: the kind's own low-poly default
     int variant = 0;   ///< style and seed for buildings, trees and lights
 
-    auto operator<=>(const MeshParams& o) const {
+    std::partial_ordering operator<=>(const MeshParams& o) const {
         auto key = [](const MeshParams& p) {
             return std::array<float, 10>{static_cast<float>(p.kind),
                                          p.size.x,
@@ -73,7 +74,12 @@ struct MeshParams {
                                          static_cast<float>(p.segments),
                                          static_cast<float>(p.variant)};
         };
-        return key(*this) <=> key(o);
+        // Element by element: not every standard library has <=> for std::array yet.
+        const auto a = key(*this), b = key(o);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (const auto order = a[i] <=> b[i]; order != 0)
+                return order;
+        return std::partial_ordering::equivalent;
     }
     bool operator==(const MeshParams& o) const { return (*this <=> o) == 0; }
 };

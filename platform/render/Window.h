@@ -80,6 +80,9 @@ public:
 
 private:
     Window() = default;
+    /// Asks SDL for the front end's GL context (WindowContext.cpp: 3.3 core; WindowContextWeb.cpp:
+    /// ES 3.0, which is WebGL2); returns its name for messages.
+    static const char* RequestGlContext();
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     void NoteWindowedSize();

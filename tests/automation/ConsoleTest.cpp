@@ -33,6 +33,25 @@ TEST_F(ConsoleTest, FramesAndWaitsLetTheRightNumberOfFramesRun) {
     }
 }
 
+TEST_F(ConsoleTest, AWaitingConsoleRunsLinesQueuedBetweenFramesUntilQuit) {
+    std::stringstream queue;
+    std::ostringstream out, err;
+    Console console(engine, queue, false, out, err);
+    console.KeepWaitingForLines();
+    EXPECT_EQ(console.RunUntilFrame(), std::nullopt) << "nothing queued yet lets the frame run";
+    engine.RunFrame(1.0f / 60);
+    queue << "call @Probe.Hit\nframes 2\n";
+    const std::uint64_t start = Time::FrameCount();
+    while (!console.RunUntilFrame() && Time::FrameCount() < start + 5) {
+        engine.RunFrame(1.0f / 60);
+        if (Time::FrameCount() == start + 3)
+            queue << "quit\n";
+    }
+    EXPECT_EQ(console.RunUntilFrame(), kExitOk) << err.str();
+    EXPECT_EQ(Time::FrameCount(), start + 3) << "the frames ran, then quit ended the run";
+    EXPECT_EQ(probe->clicks, 1);
+}
+
 TEST_F(ConsoleTest, ClickFiresOnlyWhatAPlayerCouldPress) {
     const ScriptRun ok =
         RunScript("click Canvas/Play\nexpect value @Probe.clicks 1\nexpect log \"probe hit 1\"");
@@ -181,7 +200,8 @@ TEST_F(ConsoleTest, InputWordsFeedTheInputStateAndNearMeasuresDistance) {
     const ScriptRun run = RunScript("key down W\ntilt 0.5 0 -1\nexpect near Game 0 0 0 5\n"
                                     "expect near Game 0 0 0 4.9");
     EXPECT_EQ(run.exitCode, kExitExpectationFailed);
-    EXPECT_THAT(run.err, HasSubstr("script:4: expect near Game 0 0 0 4.9: it is at (3.00, 0.00, 4.00), 5.00 away"));
+    EXPECT_THAT(run.err,
+                HasSubstr("script:4: expect near Game 0 0 0 4.9: it is at (3.00, 0.00, 4.00), 5.00 away"));
     EXPECT_TRUE(Input::GetKey(Key::W));
     EXPECT_EQ(Input::Acceleration(), Vector3(0.5f, 0, -1));
     RunScript("key up W\nkey tap C");

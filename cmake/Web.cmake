@@ -80,6 +80,8 @@ function(busgame_web_site target)
         -sMODULARIZE=1 -sEXPORT_NAME=createBusgame -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
         -sEXPORTED_RUNTIME_METHODS=ccall,FS -sEXPORTED_FUNCTIONS=_main,_busgame_command,_busgame_visibility
         -lidbfs.js -lnodefs.js --pre-js ${web_dir}/pre.js
+        # JavaScript helpers SDL's audio calls from its inline JavaScript (a file: the names hold '$')
+        -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-functions.json
         --preload-file ${PROJECT_SOURCE_DIR}/assets@/assets --exclude-file *.md)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js)
     if(EXISTS ${PROJECT_SOURCE_DIR}/web)

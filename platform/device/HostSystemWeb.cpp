@@ -14,7 +14,8 @@ bool OpenWebPage(const std::string& url, ProgramLauncher&) {
                {
                    if (typeof window == 'undefined')
                        return 0;
-                   return window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer') != = null ? 1 : 0;
+                   window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); // null by design with noopener
+                   return 1;
                },
                url.c_str()) != 0;
 }

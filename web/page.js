@@ -235,6 +235,15 @@
     await window.createBusgame(module);
   }
 
+  // An error thrown by the game before its first frame would leave the loading page up forever.
+  const onStartError = (event) => {
+    if (busgame.scenes.length > 0) return;
+    const reason = event.error || event.reason || event.message;
+    fail(`The game stopped while starting: ${(reason && reason.message) || reason}`);
+  };
+  window.addEventListener('error', onStartError);
+  window.addEventListener('unhandledrejection', onStartError);
+
   listenForFirstGesture();
   start().catch((err) => fail(err.message || String(err)));
 })();

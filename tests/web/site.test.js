@@ -79,7 +79,8 @@ test('first launch played with touches, then reloaded offline', { timeout: 11000
   s = await game.waitForActive('Canvas/ModeSelection/ModeOne');
   await game.page.waitForTimeout(600);
   await game.tap(s, 'Canvas/ModeSelection/ModeOne');
-  s = await game.waitForActive('Canvas/LevelSelection/Levels/Level1', 15000);
+  // The loading ad's countdown covers the levels and holds game time until it has passed.
+  s = await game.waitForState('the ad countdown to pass', (t) => t.timeScale === 1 && activeOf(t, 'Canvas/LevelSelection/Levels/Level1'), 15000);
   await game.page.waitForTimeout(600);
   await game.tap(s, 'Canvas/LevelSelection/Levels/Level1');
   s = await game.waitForActive('Canvas/LevelSelection/Play');
@@ -116,7 +117,7 @@ test('first launch played with touches, then reloaded offline', { timeout: 11000
 // A console script handed in the URL runs from the site, and its end reaches the page as the
 // game's exit code; a script from anywhere else never runs.
 const SCRIPTS = [
-  { name: 'passing', body: 'wait-until scene MM timeout 20\nexpect active Canvas/Profile\nquit\n', exitCode: 0 },
+  { name: 'passing', body: 'wait-until scene MM timeout 20\nwait-until active Canvas/Profile timeout 5\nquit\n', exitCode: 0 },
   { name: 'failing', body: 'wait-until scene MM timeout 20\nexpect scene Level\n', exitCode: 1 },
 ];
 

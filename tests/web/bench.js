@@ -38,6 +38,33 @@ async function levelFrames(browser, url) {
   return lines;
 }
 
+/**
+ * Intervals between the frames chromium presents while level 1 plays (its animation frames,
+ * capped at the display's 60 Hz): WebGL's glFinish does not wait for chromium's GPU process, so
+ * the game's own figures above leave out the drawing itself.
+ */
+async function presentedFrames(browser, url, seconds) {
+  const context = await browser.newContext(DESKTOP);
+  const args = '--scene Level --level 1 --bus 1 --ads fill=0';
+  const game = await GamePage.open(context, `${url}?args=${encodeURIComponent(args)}`);
+  await game.waitForScene('Level', 60000);
+  await game.page.waitForTimeout(1000);
+  const ms = await game.page.evaluate((s) => new Promise((resolve) => {
+    const stamps = [];
+    const step = (t) => {
+      stamps.push(t);
+      if (t - stamps[0] < s * 1000) requestAnimationFrame(step);
+      else resolve(stamps.slice(1).map((x, i) => x - stamps[i]));
+    };
+    requestAnimationFrame(step);
+  }), seconds);
+  await context.close();
+  ms.sort((a, b) => a - b);
+  const mean = ms.reduce((a, b) => a + b, 0) / ms.length;
+  const p99 = ms[Math.min(ms.length - 1, Math.floor(ms.length * 0.99))];
+  return `${ms.length} presented frames of Level at 1280x720: mean ${mean.toFixed(2)} ms (${(1000 / mean).toFixed(0)} fps), p99 ${p99.toFixed(2)} ms, max ${ms[ms.length - 1].toFixed(2)} ms`;
+}
+
 async function main() {
   const server = await serveSite();
   const browser = await launchChromium();
@@ -55,6 +82,7 @@ async function main() {
     console.log(`menu: first visit ${m1.toFixed(0)} ms to the first menu frame (median of ${RUNS}; goal < 2000 ms: ${goal(m1)})`);
     console.log(`menu: from the service worker's cache ${m2.toFixed(0)} ms (median of ${RUNS}; goal < 2000 ms: ${goal(m2)})`);
     for (const line of await levelFrames(browser, server.url)) console.log(`chromium ${line}`);
+    console.log(`chromium ${await presentedFrames(browser, server.url, 5)}`);
   } finally {
     await browser.close();
     await server.stop();

@@ -6,75 +6,26 @@
 // stepSimulation, both timed in the same run ("run_per_bullet" beside "run_per_bullet_goal").
 // Reproduce pinned to one core:
 //   taskset -c 0 build/bench/busgame_bench --benchmark_filter=WholeLevel
-#include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "bench/LevelScripts.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsSystem.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
-#include <string>
-#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kComplete = "wait-until active Canvas/LevelCompletePanel";
-
-struct PlayThrough {
-    fs::path script;
-    std::vector<std::string> args; ///< the script's own flags, from its "# args:" line
-};
-
-// The level's end-to-end script up to the complete panel; what follows it leaves the level.
-PlayThrough Prepare(int level) {
-    const fs::path source = fs::path(BUSGAME_ASSET_DIR).parent_path() / "tests" / "e2e" /
-                            ("level" + std::to_string(level) + ".txt");
-    std::ifstream in(source);
-    PlayThrough play;
-    play.script = fs::temp_directory_path() / ("busgame-level-bench-" + std::to_string(::getpid()) + "-" +
-                                               std::to_string(level) + ".txt");
-    std::ofstream out(play.script);
-    std::string line;
-    if (std::getline(in, line) && line.starts_with("# args:")) {
-        std::istringstream words(line.substr(7));
-        for (std::string word; words >> word;)
-            play.args.push_back(word);
-    }
-    bool complete = false;
-    while (!complete && std::getline(in, line)) {
-        out << line << "\n";
-        complete = line.starts_with(kComplete);
-    }
-    out << "quit\n";
-    if (!complete)
-        play.script.clear();
-    return play;
-}
-
-std::optional<bg::LaunchOptions> Options(const PlayThrough& play) {
-    std::vector<std::string> words = {"busgame",  "--headless",  "--prefs", ":memory:", "--analytics",
-                                      ":memory:", "--log-level", "warning", "--script", play.script.string()};
-    words.insert(words.end(), play.args.begin(), play.args.end());
-    std::vector<const char*> argv;
-    for (const std::string& w : words)
-        argv.push_back(w.c_str());
-    int exitCode = 0;
-    return bg::CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), exitCode);
-}
-
 void BM_Level(benchmark::State& state) {
-    const PlayThrough play = Prepare(static_cast<int>(state.range(0)));
-    const std::optional<bg::LaunchOptions> options = play.script.empty() ? std::nullopt : Options(play);
+    const bg::bench::PlayThrough play = bg::bench::PrepareLevel(static_cast<int>(state.range(0)));
+    const std::optional<bg::LaunchOptions> options =
+        play.script.empty() ? std::nullopt : bg::bench::LevelOptions(play);
     if (!options) {
         state.SkipWithError("no end-to-end script that reaches the complete panel");
         return;

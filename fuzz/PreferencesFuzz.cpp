@@ -2,6 +2,7 @@
 // store file is written as the file itself (damaged stores, foreign tables, odd pages); anything
 // else is read as lines of KEY=VALUE stored with the kind each value looks like (integer, real,
 // text), the shapes an edited store takes. Then the store is opened and every key read in its range.
+#include "platform/core/CharConv.h"
 #include "platform/core/Log.h"
 #include "platform/store/PreferenceStore.h"
 #include "state/PrefKeys.h"
@@ -41,7 +42,7 @@ void BindValue(sqlite3_stmt* statement, std::string_view value) {
     const char* end = value.data() + value.size();
     if (auto [at, ec] = std::from_chars(value.data(), end, whole); ec == std::errc() && at == end)
         sqlite3_bind_int64(statement, 2, whole);
-    else if (auto [at2, ec2] = std::from_chars(value.data(), end, real); ec2 == std::errc() && at2 == end)
+    else if (auto [at2, ec2] = bg::FromChars(value.data(), end, real); ec2 == std::errc() && at2 == end)
         sqlite3_bind_double(statement, 2, real);
     else
         sqlite3_bind_text(statement, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);

@@ -66,6 +66,6 @@ void BM_Soak(benchmark::State& state) {
         laterLevels > 0 ? (atEnd - afterFirstRound) / laterLevels * 100 : 0;
 }
 
-BENCHMARK(BM_Soak)->Name("Soak")->Arg(20)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Soak)->Name("Soak")->Arg(12)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 } // namespace

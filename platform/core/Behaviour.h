@@ -27,7 +27,8 @@
 // Deactivating the object (or an ancestor) or destroying the behaviour ends its sequences;
 // disabling only the behaviour does not. Delayed calls end when the behaviour is destroyed.
 // A MissingReference (or any other exception) escaping a hook, sequence step, delayed call or
-// button handler is logged as one error line and ends only that handler.
+// button handler (an SDK completion through WhileAlive counts as one of its owner's) is logged as
+// one error line and ends only that handler.
 
 #include "platform/core/Component.h"
 #include "platform/core/Sequence.h"

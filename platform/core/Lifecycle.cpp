@@ -126,4 +126,17 @@ void Lifecycle::ReportFailure(const Component& where, std::exception_ptr error) 
     }
 }
 
+void Lifecycle::ReportFailure(std::string_view handler, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const MissingReference& e) {
+        Log::Error("MissingReference: a Ref<{}> in {} refers to an object that no longer exists",
+                   e.TargetType(), handler);
+    } catch (const std::exception& e) {
+        Log::Error("Exception in {}: {}", handler, e.what());
+    } catch (...) {
+        Log::Error("Unknown exception in {}", handler);
+    }
+}
+
 } // namespace bg

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <string_view>
 
 namespace bg {
 
@@ -31,6 +32,16 @@ public:
     }
     /// Logs one error line naming the object path, the class and (for a MissingReference) the member.
     static void ReportFailure(const Component& where, std::exception_ptr error);
+
+    /// The same boundary for a handler no component owns (an SDK's own event): `handler` names it.
+    template <typename F> static void Guarded(std::string_view handler, F&& call) {
+        try {
+            call();
+        } catch (...) {
+            ReportFailure(handler, std::current_exception());
+        }
+    }
+    static void ReportFailure(std::string_view handler, std::exception_ptr error);
 
 private:
     static void MakeLive(Component& c);

@@ -1,10 +1,9 @@
 #include "platform/sdk/SdkEventQueue.h"
 
-#include "platform/core/Log.h"
+#include "platform/core/Lifecycle.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
-#include <exception>
 #include <iterator>
 
 namespace bg {
@@ -30,15 +29,8 @@ void SdkEventQueue::DeliverDue() {
     std::sort(ready.begin(), ready.end(), [](const Entry& a, const Entry& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
-    for (Entry& e : ready) {
-        try {
-            e.event();
-        } catch (const std::exception& error) {
-            Log::Error("Exception in an SDK event handler: {}", error.what());
-        } catch (...) {
-            Log::Error("Unknown exception in an SDK event handler");
-        }
-    }
+    for (Entry& e : ready)
+        Lifecycle::Guarded("an SDK event", e.event);
 }
 
 } // namespace bg

@@ -13,8 +13,9 @@ class SdkEventQueue {
 public:
     /// Queues `event` to run once `delaySeconds` of real time have passed (0: at the next delivery).
     void Post(double delaySeconds, std::function<void()> event);
-    /// Runs every event that is due now. An exception escaping an event is logged as one error line
-    /// and ends only that event. Events posted while delivering wait for a later frame.
+    /// Runs every event that is due now, each behind the engine's handler boundary (a completion
+    /// wrapped by its owner is reported against the owner). Events posted while delivering wait
+    /// for a later frame.
     void DeliverDue();
 
 private:

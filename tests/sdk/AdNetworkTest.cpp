@@ -397,7 +397,7 @@ TEST(SdkEventQueueTest, EventsPostedWhileDeliveringWaitForTheNextFrameAndFailure
     engine.RunFrame(0.01f);
     queue.DeliverDue();
     EXPECT_THAT(order, ElementsAre("first", "second"));
-    EXPECT_TRUE(Log::Contains("Exception in an SDK event handler: handler fault"));
+    EXPECT_TRUE(Log::Contains("Exception in an SDK event: handler fault"));
     engine.RunFrame(0.01f);
     queue.DeliverDue();
     EXPECT_THAT(order, ElementsAre("first", "second", "posted while delivering"));

@@ -3,5 +3,5 @@
 #include "platform/anim/Animator.h"
 
 void PassengerDrop::Arrived() {
-    bg::Ref<bg::Animator>(Owner().GetComponent<bg::Animator>())->Play("Idle");
+    Owner().Require<bg::Animator>().Play("Idle");
 }

@@ -18,7 +18,7 @@ constexpr float kDrivingMusic = 0.4f;
 } // namespace
 
 void PassengerPick::Arrived() {
-    bg::Ref<bg::Animator>(Owner().GetComponent<bg::Animator>())->Play("Sit");
+    Owner().Require<bg::Animator>().Play("Sit");
     StartSequence("DisableCutScene", DisableCutScene());
 }
 
@@ -26,15 +26,15 @@ bg::Sequence PassengerPick::DisableCutScene() {
     bg::Time::SetTimeScale(1);
     co_await bg::WaitSeconds(kHandBackDelay);
     BusCollision& bus = *BusCollision::Instance;
-    bg::Ref<bg::RigidBody>(bus.Player->GetComponent<bg::RigidBody>())->SetKinematic(false);
+    bus.Player->Require<bg::RigidBody>().SetKinematic(false);
     // The whole group rides along from now on.
     bg::Ref<bg::SceneObject>(Owner().Parent())->SetParent(&*bus.Player, true);
     GameManagr_ForBus::Instance->ControlBtns->SetActive(true);
     bus.PassengerCam->SetActive(false);
     Bus_Load::Instance->Cam->SetDrivingCameraEnabled(true);
-    bg::Ref<bg::VehicleController>(bus.Player->GetComponent<bg::VehicleController>())->StartEngine();
+    bus.Player->Require<bg::VehicleController>().StartEngine();
     // Takes effect at the end of the frame; the door and the music still follow.
     bg::Destroy(*this);
-    bg::Ref<bg::Animator>(bus.Door->GetComponent<bg::Animator>())->Play("DoorClose");
+    bus.Door->Require<bg::Animator>().Play("DoorClose");
     GameManagr_ForBus::Instance->Music->volume = kDrivingMusic;
 }

@@ -20,7 +20,7 @@ void PassengerWalker::OnFirstActive() {
 }
 
 void PassengerWalker::pick() {
-    bg::Ref<bg::Animator>(Owner().GetComponent<bg::Animator>())->Play("Walk");
+    Owner().Require<bg::Animator>().Play("Walk");
     m_iswalk = true;
 }
 

@@ -234,7 +234,7 @@ bg::SceneObject* GameManagr_ForBus::LevelPeople() const {
 void GameManagr_ForBus::DoorOpen() {
     DoorButton->SetActive(false);
     ++DoorBtnPressCounter;
-    bg::Ref<bg::Animator>(BusCollision::Instance->Door->GetComponent<bg::Animator>())->Play("DoorOpen");
+    BusCollision::Instance->Door->Require<bg::Animator>().Play("DoorOpen");
     if (DoorBtnPressCounter == 1) {
         WelcomeMsg->Play();
         if (bg::SceneObject* people = LevelPeople())

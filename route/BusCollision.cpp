@@ -117,7 +117,7 @@ void BusCollision::ArriveAtDropOff(bg::SceneObject& stop) {
     stop.Child(0).SetActive(false);
     Park(stop);
     ShowDoor();
-    bg::Ref<bg::VehicleController>(Player->GetComponent<bg::VehicleController>())->KillEngine();
+    Player->Require<bg::VehicleController>().KillEngine();
     Manager()._Messages_Panels->SetActive(false);
 }
 

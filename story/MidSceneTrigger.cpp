@@ -31,7 +31,7 @@ void MidSceneTrigger::OnTriggerEnter(bg::Collider& other) {
 bg::Sequence MidSceneTrigger::PlayCutScene() {
     GameManagr_ForBus::Instance->Music->volume = kQuietMusic;
     // Never again: the cutscene plays once per level.
-    bg::Ref<bg::BoxCollider>(Owner().GetComponent<bg::BoxCollider>())->SetEnabled(false);
+    Owner().Require<bg::BoxCollider>().SetEnabled(false);
     BusBody()->SetKinematic(true);
     GameManagr_ForBus::Instance->ControlBtns->SetActive(false);
     Bus_Load::Instance->Cam->SetDrivingCameraEnabled(false);

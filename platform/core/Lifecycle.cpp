@@ -3,6 +3,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/MissingComponent.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 
@@ -119,6 +120,9 @@ void Lifecycle::ReportFailure(const Component& where, std::exception_ptr error) 
     } catch (const MissingReference& e) {
         Log::Error("MissingReference: {}.{} on '{}' refers to an object that no longer exists",
                    where.ClassName(), MemberName(where, e), path);
+    } catch (const MissingComponent& e) {
+        Log::Error("MissingComponent: {} on '{}' needs a {} on '{}'", where.ClassName(), path,
+                   e.ComponentClass(), e.ObjectPath());
     } catch (const std::exception& e) {
         Log::Error("Exception in {} on '{}': {}", where.ClassName(), path, e.what());
     } catch (...) {
@@ -132,6 +136,8 @@ void Lifecycle::ReportFailure(std::string_view handler, std::exception_ptr error
     } catch (const MissingReference& e) {
         Log::Error("MissingReference: a Ref<{}> in {} refers to an object that no longer exists",
                    e.TargetType(), handler);
+    } catch (const MissingComponent& e) {
+        Log::Error("MissingComponent: {} needs a {} on '{}'", handler, e.ComponentClass(), e.ObjectPath());
     } catch (const std::exception& e) {
         Log::Error("Exception in {}: {}", handler, e.what());
     } catch (...) {

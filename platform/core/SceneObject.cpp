@@ -1,6 +1,8 @@
 #include "platform/core/SceneObject.h"
 
 #include "platform/core/Lifecycle.h"
+#include "platform/core/MissingComponent.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 
 namespace bg {
@@ -86,6 +88,11 @@ SceneObject* SceneObject::FindChild(std::string_view relativePath) const {
         relativePath = slash == std::string_view::npos ? std::string_view{} : relativePath.substr(slash + 1);
     }
     return const_cast<SceneObject*>(at);
+}
+
+void SceneObject::ThrowMissing(const std::type_info& componentClass) const {
+    const ClassInfo* info = Registry::Global().Find(std::type_index(componentClass));
+    throw MissingComponent(Path(), info ? info->name : DemangledName(componentClass));
 }
 
 std::string SceneObject::Path() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace bg {
@@ -68,6 +69,13 @@ public:
                 return t;
         return nullptr;
     }
+    /// The component of type T this object cannot work without; throws MissingComponent naming
+    /// this object's path and the class when it has none.
+    template <typename T> T& Require() const {
+        if (T* t = GetComponent<T>())
+            return *t;
+        ThrowMissing(typeid(T));
+    }
     template <typename T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components)
@@ -104,6 +112,8 @@ public:
     }
 
 private:
+    [[noreturn]] void ThrowMissing(const std::type_info& componentClass) const;
+
     friend class Scene;
     friend class Engine;
     friend class Lifecycle;

@@ -72,5 +72,27 @@ TEST_F(RefTest, MemberNamesIncludeListIndexes) {
               "MissingReference: Toucher.stops[1] on 'T' refers to an object that no longer exists");
 }
 
+TEST_F(RefTest, AMissingComponentNamesTheObjectThatLacksItAndTheClass) {
+    struct Opener : Driver {
+        void OnFrame() override {
+            ++framesBeforeTouch;
+            door->Require<Driver>().framesAfterTouch = 1;
+            ++framesAfterTouch;
+        }
+    };
+    Registry::Global().Add<Opener>("Opener");
+    SceneObject& bus = Create("Bus");
+    Opener& opener = Create("Hud", &bus).AddComponent<Opener>();
+    opener.door = &Create("Door", &bus);
+    Step();
+    EXPECT_EQ(opener.framesAfterTouch, 0);
+    EXPECT_THAT(Errors(),
+                testing::ElementsAre("MissingComponent: Opener on 'Bus/Hud' needs a Driver on 'Bus/Door'"));
+    Driver& target = opener.door->AddComponent<Driver>();
+    Step();
+    EXPECT_EQ(target.framesAfterTouch, 1);
+    EXPECT_EQ(opener.framesAfterTouch, 1);
+}
+
 } // namespace
 } // namespace bg::test

@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace bg {
 namespace {
@@ -27,6 +28,14 @@ Engine::~Engine() {
     m_kept.reset();
     m_systems.clear();
     s_current = m_previous;
+}
+
+void Engine::ThrowNoEngine() {
+    throw std::logic_error("no engine is running");
+}
+
+void Engine::ThrowNoSystem(const std::type_info& system) {
+    throw std::logic_error("the running engine has no " + DemangledName(system));
 }
 
 void Engine::RunFrame(float unscaledDelta) {

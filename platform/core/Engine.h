@@ -23,7 +23,12 @@ public:
 
     /// The running engine, or null when there is none.
     static Engine* Current() { return s_current; }
-    static Engine& Get() { return *s_current; }
+    /// The running engine; throws when there is none (code outside a frame loop or test fixture).
+    static Engine& Get() {
+        if (!s_current)
+            ThrowNoEngine();
+        return *s_current;
+    }
 
     /// Adds a subsystem; systems run in the order they were added.
     template <typename T> T& AddSystem(std::unique_ptr<T> system) {
@@ -31,6 +36,13 @@ public:
         m_systems.push_back(std::move(system));
         return ref;
     }
+    /// A system the caller cannot work without; throws naming the class when it was never added.
+    template <typename T> T& System() const {
+        if (T* system = FindSystem<T>())
+            return *system;
+        ThrowNoSystem(typeid(T));
+    }
+    /// A system that may be absent (headless runs have no renderer), or null.
     template <typename T> T* FindSystem() const {
         for (const auto& s : m_systems)
             if (auto* t = dynamic_cast<T*>(s.get()))
@@ -68,6 +80,8 @@ public:
 
 private:
     friend class Lifecycle;
+    [[noreturn]] static void ThrowNoEngine();
+    [[noreturn]] static void ThrowNoSystem(const std::type_info& system);
     void AddLive(Behaviour& b);
     void RemoveLive(Behaviour& b);
 

@@ -16,9 +16,7 @@ SdkSystem* SdkSystem::Find() {
 }
 
 SdkSystem& SdkSystem::Current() {
-    if (SdkSystem* system = Find())
-        return *system;
-    throw std::logic_error("the running engine has no SdkSystem");
+    return Engine::Get().System<SdkSystem>();
 }
 
 void SdkSystem::BeginFrame() {

@@ -140,7 +140,8 @@ TEST_F(LifecycleTest, ActivationReachesAChildThatAnEarlierSiblingMovedAway) {
     scene->CreateObject("Markers", &setup).AddComponent<Recorder>();
     scene->CreateObject("Manager", &setup).AddComponent<Recorder>();
     engine.ReplaceActiveScene(std::move(scene));
-    EXPECT_THAT(Take(), ElementsAre("created:Markers", "enabled:Markers", "created:Manager", "enabled:Manager"));
+    EXPECT_THAT(Take(),
+                ElementsAre("created:Markers", "enabled:Markers", "created:Manager", "enabled:Manager"));
 }
 
 TEST_F(LifecycleTest, QuitReachesLiveBehavioursOnce) {
@@ -153,6 +154,26 @@ TEST_F(LifecycleTest, QuitReachesLiveBehavioursOnce) {
     engine.Quit();
     engine.Quit();
     EXPECT_THAT(Take(), ElementsAre("quit:A"));
+}
+
+TEST(EngineServicesTest, ARequiredSystemOrEngineThatIsMissingFailsNamingIt) {
+    struct Clock : EngineSystem {};
+    struct Radio : EngineSystem {};
+    const auto message = [](auto call) {
+        try {
+            call();
+        } catch (const std::logic_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("no failure");
+    };
+    EXPECT_EQ(message([] { Engine::Get(); }), "no engine is running");
+    Engine engine;
+    Clock& clock = engine.AddSystem(std::make_unique<Clock>());
+    EXPECT_EQ(&engine.System<Clock>(), &clock);
+    EXPECT_EQ(engine.FindSystem<Radio>(), nullptr);
+    EXPECT_THAT(message([&] { engine.System<Radio>(); }), testing::StartsWith("the running engine has no "));
+    EXPECT_THAT(message([&] { engine.System<Radio>(); }), testing::HasSubstr("Radio"));
 }
 
 } // namespace

@@ -11,8 +11,7 @@ namespace {
 // The lifecycle table heading Behaviour.h is read by people: it must stay a table, fenced off from
 // the formatter that once reflowed it into one block.
 TEST(LifecycleTableTest, BehaviourHeaderKeepsItsLifecycleTableAsATable) {
-    std::ifstream header(std::filesystem::path(BUSGAME_ASSET_DIR) / ".." / "platform" / "core" /
-                         "Behaviour.h");
+    std::ifstream header(std::filesystem::path(BUSGAME_SOURCE_DIR) / "platform" / "core" / "Behaviour.h");
     ASSERT_TRUE(header) << "Behaviour.h not found";
     std::vector<std::string> rows;
     bool inside = false;

@@ -27,7 +27,9 @@ constexpr std::int64_t kSecond = Device::kTicksPerSecond;
 std::int64_t CivilTicks(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0) {
     using namespace std::chrono;
     const days elapsed = sys_days{year{y} / month{mo} / day{d}} - sys_days{year{1} / January / 1};
-    return (((elapsed.count() * 24 + h) * 60 + mi) * 60 + s) * kSecond;
+    // days counts in a 32-bit int where long is 32 bits (WebAssembly): widen before the seconds.
+    const std::int64_t dayCount = elapsed.count();
+    return (((dayCount * 24 + h) * 60 + mi) * 60 + s) * kSecond;
 }
 
 // The C library's local wall time now, whole seconds.
@@ -41,7 +43,7 @@ std::int64_t WallClockTicks() {
                       static_cast<unsigned>(local.tm_mday), local.tm_hour, local.tm_min, local.tm_sec);
 }
 
-long CurrentUtcOffset() {
+[[maybe_unused]] long CurrentUtcOffset() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -101,6 +103,11 @@ protected:
 };
 
 TEST_F(DeviceTest, ClockIsLocalWallTimeInEveryZone) {
+#ifdef __EMSCRIPTEN__
+    // The browser's C library takes the zone from the page, never from TZ.
+    ScopedEnv tz("TZ", "<+0545>-5:45");
+    ExpectWallClock(0);
+#else
     const struct {
         const char* tz;
         long utcOffset;
@@ -111,6 +118,7 @@ TEST_F(DeviceTest, ClockIsLocalWallTimeInEveryZone) {
         ASSERT_EQ(CurrentUtcOffset(), zone.utcOffset);
         ExpectWallClock(0);
     }
+#endif
 }
 
 TEST_F(DeviceTest, ClockFakesShiftAndPinTime) {
@@ -187,6 +195,7 @@ TEST_F(DeviceTest, OpenerFailureIsReportedButRecorded) {
     EXPECT_EQ(device.OpenedUrls(), std::vector<std::string>{"https://example.com"});
 }
 
+#ifndef __EMSCRIPTEN__ // the browser opens a tab (ProgramLauncherWeb), with no program to run
 TEST_F(DeviceTest, SystemOpenerGetsTheUrlAsOneLiteralArgument) {
     TempDir dir;
     const fs::path out = dir.Path() / "opened.txt";
@@ -215,6 +224,7 @@ TEST_F(DeviceTest, MissingSystemOpenerFailsWithWarning) {
     EXPECT_EQ(Log::Captured().back().level, LogLevel::Warning);
     EXPECT_NE(Log::Captured().back().text.find("xdg-open"), std::string::npos);
 }
+#endif
 
 TEST_F(DeviceTest, ResetFakesRestoresTheRealDevice) {
     Device& device = Device::Current();

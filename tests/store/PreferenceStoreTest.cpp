@@ -178,6 +178,14 @@ TEST_F(PreferenceStoreTest, PendingChangesAreStoredWhenTheStoreGoes) {
 }
 
 TEST_F(PreferenceStoreTest, DefaultPathFollowsTheDataFolder) {
+#ifdef __EMSCRIPTEN__
+    // The browser keeps saves in its IndexedDB-backed folder, whatever the environment says.
+    setenv("XDG_DATA_HOME", "/data", 1);
+    EXPECT_EQ(PreferenceStore::DefaultPath(), "/persist/prefs.db");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(PreferenceStore::DefaultPath(), "/persist/prefs.db");
+    return;
+#endif
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     const std::string savedDataHome = dataHome ? dataHome : "";
@@ -293,6 +301,9 @@ private:
 };
 
 TEST_F(PreferenceStoreTest, FailedCommitKeepsTheChangesForTheNextOne) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's C library ignores setrlimit, so no write can be made to fail";
+#endif
     auto store = PreferenceStore::Open(m_path);
     store->SetInt("coins", 5);
     store->Commit();
@@ -348,6 +359,9 @@ int LastReported(int fd) {
 }
 
 TEST_F(PreferenceStoreTest, KilledProcessLeavesWholeFramesOnly) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser has no fork";
+#endif
     std::mt19937 random(1234);
     std::uniform_int_distribution<int> delayMicroseconds(1000, 50000);
     int stored = 0;

@@ -28,7 +28,8 @@ void BM_FrameHooks(benchmark::State& state) {
         engine.RunFrame(1 / 60.0f);
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["ns_per_behaviour"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations() * n),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameHooks)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -43,7 +44,8 @@ void BM_WaitingSequences(benchmark::State& state) {
     for (auto _ : state)
         engine.RunFrame(1 / 60.0f);
     state.counters["ns_per_sequence"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations() * n),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WaitingSequences)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/NamedEnum.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/NamedEnum.h"
 
 #include <array>
 #include <vector>

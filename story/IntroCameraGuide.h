@@ -14,7 +14,9 @@ class IntroCameraGuide : public bg::Behaviour {
 public:
     bg::Ref<bg::NavAgent> camera;
 
-    static void Describe(bg::ClassBuilder<IntroCameraGuide>& c) { c.Field("camera", &IntroCameraGuide::camera); }
+    static void Describe(bg::ClassBuilder<IntroCameraGuide>& c) {
+        c.Field("camera", &IntroCameraGuide::camera);
+    }
 
 protected:
     void OnFirstActive() override;

@@ -123,7 +123,9 @@ void CheckAdsWord(const ScriptArgs& args) {
     args.Choice(0, {"fill", "latency", "jitter", "fail", "close-after", "close", "click", "reward", "paid"});
 }
 
-void CheckConsentWord(const ScriptArgs& args) { args.Choice(0, {"accept", "decline", "status"}); }
+void CheckConsentWord(const ScriptArgs& args) {
+    args.Choice(0, {"accept", "decline", "status"});
+}
 
 Button& ButtonAt(Console& console, const ScriptToken& path) {
     const PathTarget target = console.Paths().ResolveObject(path);
@@ -302,9 +304,12 @@ const std::vector<ScriptEntry<CommandRun>>& ScriptCommands() {
                  a.Number(i);
          }},
         {"autopilot", "autopilot on|off", 1, 1, AutopilotCommand,
-         [](const ScriptArgs& a) { a.Choice(0, {"off", "on"}); }},
-        {"ads", "ads fill|latency|jitter|fail|close-after VALUE | close | click | reward | paid CURRENCY VALUE", 1, 3,
-         SdkCommand<RunAdsCommand>, CheckAdsWord},
+         [](const ScriptArgs& a) {
+             a.Choice(0, {"off", "on"});
+         }},
+        {"ads",
+         "ads fill|latency|jitter|fail|close-after VALUE | close | click | reward | paid CURRENCY VALUE", 1,
+         3, SdkCommand<RunAdsCommand>, CheckAdsWord},
         {"consent", "consent accept|decline | consent status STATE", 1, 2, SdkCommand<RunConsentCommand>,
          CheckConsentWord},
     };

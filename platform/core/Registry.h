@@ -106,8 +106,7 @@ public:
     }
     /// A button operation taking a whole number, given as the button's string ("2").
     template <typename C>
-        requires std::derived_from<T, C>
-    ClassBuilder& Operation(std::string name, void (C::*fn)(int)) {
+    requires std::derived_from<T, C> ClassBuilder& Operation(std::string name, void (C::*fn)(int)) {
         this->m_info.operations.push_back({std::move(name), true, [fn](void* self, const std::string& arg) {
                                                (static_cast<T*>(self)->*fn)(ParseIntArgument(arg));
                                            }});

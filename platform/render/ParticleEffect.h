@@ -2,8 +2,8 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
 #include "platform/core/NamedEnum.h"
+#include "platform/core/Registry.h"
 
 #include <array>
 #include <cstdint>

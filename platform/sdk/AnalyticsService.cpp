@@ -1,10 +1,10 @@
 #include "platform/sdk/AnalyticsService.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/UserDataPath.h"
 #include "platform/device/Device.h"
 #include "platform/sdk/SdkEventQueue.h"
 #include "platform/sdk/SdkSystem.h"
-#include "platform/core/UserDataPath.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/NamedEnum.h"
 #include "platform/core/Registry.h"
 #include "platform/timeline/TrackPlayback.h"
-#include "platform/core/NamedEnum.h"
 
 #include <array>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
 #include "platform/core/NamedEnum.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/Texture.h"
 
 #include <array>

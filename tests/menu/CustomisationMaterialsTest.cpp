@@ -176,8 +176,8 @@ TEST(CustomisationMaterialsTest, TheShowroomAndTheLevelShowEachBusInItsOwnPaint)
         ASSERT_FALSE(showroom.empty());
         EXPECT_THAT(PathsDrawnWith(uses, showroom + ".json", body), testing::Contains(showroom + "/Body"));
         for (const std::string& part : Paint(uses, showroom + ".json"))
-            EXPECT_TRUE(Paint(uses, file).contains(part)) << "the showroom's bus shows " << part
-                                                          << ", the level's does not";
+            EXPECT_TRUE(Paint(uses, file).contains(part))
+                << "the showroom's bus shows " << part << ", the level's does not";
     }
 }
 

@@ -211,7 +211,9 @@ void PhysicsWorld::PlaceAlone(ColliderProxy& proxy) {
 void PhysicsWorld::AddAlone(ColliderProxy& proxy) {
     int g = group::kStatic;
     if (proxy.trigger)
-        g = proxy.carrier ? group::kMovingTrigger : proxy.moving ? group::kMovedTrigger : group::kStaticTrigger;
+        g = proxy.carrier  ? group::kMovingTrigger
+            : proxy.moving ? group::kMovedTrigger
+                           : group::kStaticTrigger;
     int mask = group::MaskOf(g);
     if (proxy.trigger && !proxy.collider->meetsTriggers)
         mask &= ~group::kTrigger;

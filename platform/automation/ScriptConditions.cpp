@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/sdk/SdkConsole.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
@@ -88,6 +89,21 @@ ConditionResult Near(Console& console, const ScriptArgs& args) {
             fmt::format("it is at ({:.2f}, {:.2f}, {:.2f}), {:.2f} away", at.x, at.y, at.z, distance)};
 }
 
+ConditionResult Pressed(Console& console, const ScriptArgs& args, bool wantPressed) {
+    const PathTarget target = console.Paths().ResolveObject(args[0]);
+    if (!target.Found())
+        return {false, target.missing};
+    const Button* button = target.Find<Button>();
+    if (!button)
+        return {false, "no Button on '" + target.object->Path() + "'"};
+    const std::string name = "'" + target.object->Path() + "'";
+    if (button->IsPressed())
+        return {wantPressed, name + " is pressed"};
+    if (button->LooksHeld())
+        return {wantPressed, name + " is shown held down"};
+    return {!wantPressed, name + " is up"};
+}
+
 ConditionResult LogHas(Console& console, const ScriptArgs& args) {
     return {Log::Contains(args[0].text, console.LogStart()),
             "no log line " + Quoted(args[0].text) + " since the script started"};
@@ -117,6 +133,10 @@ const std::vector<ScriptEntry<ConditionCheck>>& ScriptConditions() {
         {"pref", "pref KEY VALUE", 2, 2, PrefIs},
         {"scene", "scene NAME", 1, 1, SceneIs},
         {"timescale", "timescale VALUE", 1, 1, TimeScaleIs, [](const ScriptArgs& a) { a.Number(0); }},
+        {"pressed", "pressed PATH", 1, 1,
+         [](Console& c, const ScriptArgs& a) { return Pressed(c, a, true); }},
+        {"released", "released PATH", 1, 1,
+         [](Console& c, const ScriptArgs& a) { return Pressed(c, a, false); }},
         {"log", "log \"TEXT\"", 1, 1, LogHas},
         {"ad", "ad showing KIND | ad none | ad loaded KIND | ad banners COUNT", 1, 2,
          SdkCondition<CheckAdCondition>},

@@ -2,6 +2,8 @@
 
 #include "platform/ui/Image.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace bg {
@@ -22,14 +24,41 @@ void Button::Release() {
     if (!CanFire())
         return;
     FireBindings(*this, onRelease);
+    KeepShownHeld();
     if (wasPressed)
         FireBindings(*this, onClick);
 }
 
 void Button::ReleaseOutside() {
     m_pressed = false;
-    if (CanFire())
-        FireBindings(*this, onRelease);
+    if (!CanFire())
+        return;
+    FireBindings(*this, onRelease);
+    KeepShownHeld();
+}
+
+void Button::ShowHeld(bool held) {
+    // Unfireable, the change waits: the caller says again, and the look catches up then.
+    if (held == m_shownHeld || !CanFire())
+        return;
+    m_shownHeld = held;
+    if (!m_pressed)
+        FireLookBindings(held ? onPress : onRelease);
+}
+
+void Button::KeepShownHeld() {
+    if (m_shownHeld)
+        FireLookBindings(onPress);
+}
+
+void Button::FireLookBindings(const std::vector<ButtonBinding>& bindings) {
+    const Image* graphic = Graphic();
+    if (!graphic)
+        return;
+    std::vector<ButtonBinding> look;
+    std::ranges::copy_if(bindings, std::back_inserter(look),
+                         [&](const ButtonBinding& b) { return b.target.Get() == &graphic->Owner(); });
+    FireBindings(*this, look);
 }
 
 void Button::Click() {
@@ -40,7 +69,7 @@ void Button::Click() {
 Color Button::CurrentTint() const {
     if (!interactable)
         return disabledColor;
-    return m_pressed ? pressedColor : normalColor;
+    return LooksHeld() ? pressedColor : normalColor;
 }
 
 Image* Button::Graphic() const {

@@ -41,6 +41,13 @@ public:
     void Click();
     /// Between a Press and its Release.
     bool IsPressed() const { return m_pressed; }
+    /// Shows the button held, or let go, without acting: for an input that does the button's work
+    /// by itself, such as a controller's trigger beside a pedal. The tint follows, and so do the
+    /// press and release bindings aimed at the graphic's object (its look, e.g. a press
+    /// animation); none other runs. A finger's press and this one each show until both let go.
+    void ShowHeld(bool held);
+    /// Pressed, or shown held.
+    bool LooksHeld() const { return m_pressed || m_shownHeld; }
     /// Marked by the UI layer's navigation; the painter rings it.
     void SetSelected(bool selected) { m_selected = selected; }
     bool IsSelected() const { return m_selected; }
@@ -64,7 +71,13 @@ public:
     }
 
 private:
+    /// Runs those of `bindings` aimed at the graphic's object.
+    void FireLookBindings(const std::vector<ButtonBinding>& bindings);
+    /// After a finger lets go: the look goes down again while it is still shown held.
+    void KeepShownHeld();
+
     bool m_pressed = false;
+    bool m_shownHeld = false;
     bool m_selected = false;
 };
 

@@ -122,20 +122,30 @@ bool DrivingControls::DeviceFinger::TouchHeld(const Ref<Button>& button) const {
     return !holding && Held(button);
 }
 
-void DrivingControls::ShowDeviceInputs(float back, float deviceSteering, float steering) {
-    m_brakeFinger.Follow(brakePedal.Get(), back > 0);
+void DrivingControls::ShowPedals(bool gas, bool brake) {
+    // Only shown: a press would run the pedal's bindings, which change the drive the keyboard and
+    // controller (and the autopilot through it) are tuned with.
+    for (auto [pedal, held] : {std::pair{&gasPedal, gas}, std::pair{&brakePedal, brake}})
+        if (Button* b = pedal->Get())
+            b->ShowHeld(held);
+}
+
+void DrivingControls::ShowArrows(float deviceSteering) {
     const bool arrows = mode == ControlMode::TouchButtons;
     m_leftFinger.Follow(leftButton.Get(), arrows && deviceSteering < 0);
     m_rightFinger.Follow(rightButton.Get(), arrows && deviceSteering > 0);
+}
+
+void DrivingControls::ShowDeviceInputs(float forward, float back, float deviceSteering, float steering) {
+    ShowPedals(forward > 0, back > 0);
+    ShowArrows(deviceSteering);
     if (Button* wheel = steeringWheel.Get(); wheel && mode == ControlMode::SteeringWheel)
         wheel->GetTransform().SetLocalEulerAngles({0, 0, -steering * wheelTurnDegrees});
 }
 
 void DrivingControls::OnDisabled() {
-    for (auto [finger, button] :
-         {std::pair{&m_brakeFinger, &brakePedal}, std::pair{&m_leftFinger, &leftButton},
-          std::pair{&m_rightFinger, &rightButton}})
-        finger->Follow(button->Get(), false);
+    ShowPedals(false, false);
+    ShowArrows(0);
 }
 
 void DrivingControls::OnFrame() {
@@ -149,7 +159,7 @@ void DrivingControls::OnFrame() {
     const float deviceSteering =
         std::clamp(Axis(Key::A, Key::Left, Key::D, Key::Right) + Input::Axis(PadAxis::LeftX), -1.0f, 1.0f);
     const float forward = std::max(deviceForward, Held(gasPedal) ? 1.0f : 0.0f);
-    const float back = std::max(deviceBack, m_brakeFinger.TouchHeld(brakePedal) ? 1.0f : 0.0f);
+    const float back = std::max(deviceBack, Held(brakePedal) ? 1.0f : 0.0f);
     VehicleInputs in;
     in.throttle = forward;
     if (back > 0) {
@@ -163,7 +173,7 @@ void DrivingControls::OnFrame() {
     in.steering = std::clamp(ModeSteering(dt) + deviceSteering, -1.0f, 1.0f);
     in.handbrake = Input::GetKey(Key::Space) || Input::GetKey(Key::PadA);
     v->SetInputs(in);
-    ShowDeviceInputs(deviceBack, deviceSteering, in.steering);
+    ShowDeviceInputs(deviceForward, deviceBack, deviceSteering, in.steering);
 }
 
 } // namespace bg

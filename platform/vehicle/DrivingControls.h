@@ -22,8 +22,8 @@ template <> struct FieldCodec<ControlMode> : NamedEnum<FieldCodec<ControlMode>, 
 /// Turns what the player does into the vehicle's inputs: the on-screen controls of the current
 /// mobile mode (a steering wheel to drag, arrow buttons, or tilting the device) plus pedals, and
 /// always the keyboard (W/A/S/D or arrows, Space handbrake) and a game controller. The on-screen
-/// controls show what the keyboard and the controller do: the wheel turns with the steering, and
-/// the pedals and arrow buttons are held down as a finger would hold them.
+/// controls show what the keyboard and the controller do: the wheel turns with the steering, the
+/// pedals look held, and the arrow buttons are held down as a finger would hold them.
 class DrivingControls : public Behaviour {
 public:
     ControlMode mode = ControlMode::SteeringWheel;
@@ -56,14 +56,16 @@ protected:
     void OnDisabled() override;
 
 private:
-    /// Holds a button down for the keyboard or controller, and lets go only of its own press.
+    /// Holds an arrow button down for the keyboard or controller, and lets go only of its own press.
     struct DeviceFinger {
         bool holding = false;
         void Follow(Button* button, bool wanted);
         /// Held by the player's finger rather than by this one.
         bool TouchHeld(const Ref<Button>& button) const;
     };
-    void ShowDeviceInputs(float back, float deviceSteering, float steering);
+    void ShowDeviceInputs(float forward, float back, float deviceSteering, float steering);
+    void ShowPedals(bool gas, bool brake);
+    void ShowArrows(float deviceSteering);
 
     VehicleController* Vehicle() const;
     float ModeSteering(float dt);
@@ -73,7 +75,7 @@ private:
     float m_buttonSteering = 0;
     float m_wheelPressX = 0;
     bool m_wheelHeld = false;
-    DeviceFinger m_brakeFinger, m_leftFinger, m_rightFinger;
+    DeviceFinger m_leftFinger, m_rightFinger;
 };
 
 } // namespace bg

@@ -80,8 +80,9 @@ TEST_F(ConsoleTest, ClickFiresOnlyWhatAPlayerCouldPress) {
 
 TEST_F(ConsoleTest, PressAndReleaseSplitAClick) {
     EXPECT_EQ(RunScript("press @Probe.target\n").exitCode, kExitExpectationFailed) << "no Button there";
-    const ScriptRun run = RunScript("press Canvas/Play\nexpect value @Probe.clicks 0\nrelease Canvas/Play\n"
-                                    "expect value @Probe.clicks 1");
+    const ScriptRun run =
+        RunScript("press Canvas/Play\nexpect pressed Canvas/Play\nexpect value @Probe.clicks 0\n"
+                  "release Canvas/Play\nexpect released Canvas/Play\nexpect value @Probe.clicks 1");
     EXPECT_EQ(run.exitCode, kExitOk) << run.err;
 }
 
@@ -98,6 +99,9 @@ TEST_F(ConsoleTest, ConditionsCompareWithWhatTheGameShows) {
         {"active Canvas/Panel/Deep", false, "'Canvas/Panel/Deep' is inactive"},
         {"inactive Canvas/Panel", true, ""},
         {"inactive @Probe", false, "'Game' is active"},
+        {"released Canvas/Play", true, ""},
+        {"pressed Canvas/Play", false, "'Canvas/Play' is up"},
+        {"pressed Game", false, "no Button on 'Game'"},
         {"text Canvas/Title \"Hello\"", true, ""},
         {"text @Probe.label Hello", true, ""},
         {"text Canvas/Title \"hello\"", false, "text is \"Hello\""},

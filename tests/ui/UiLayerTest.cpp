@@ -6,6 +6,9 @@
 #include "platform/ui/Text.h"
 #include "tests/ui/UiTestScene.h"
 
+#include <functional>
+#include <utility>
+
 namespace bg::test {
 namespace {
 
@@ -128,6 +131,58 @@ TEST_F(UiLayerTest, FingersHoldSeveralButtonsAtOnce) {
     EXPECT_FALSE(brake.IsPressed());
     ui.OnAppState(false); // going to the background lets go
     EXPECT_FALSE(gas.IsPressed());
+}
+
+// A pedal whose look (a child "Face", its graphic) and drive (elsewhere) both answer its press.
+TEST_F(UiLayerTest, AButtonShownHeldRunsOnlyItsLooksBindingsAndStaysDownWhileAFingerComesAndGoes) {
+    Button& pedal = ButtonAt("Gas", {1700, 200}, {200, 300});
+    SceneObject& face = Box("Face", {100, 150}, {200, 300}, &pedal.Owner());
+    pedal.targetGraphic = &face.AddComponent<Image>();
+    Panel& look = face.AddComponent<Panel>();
+    for (auto [list, op] : {std::pair{&pedal.onPress, "Down"}, std::pair{&pedal.onRelease, "Up"}}) {
+        list->push_back({&face, "PanelForUiTest", op, ""});
+        Bind(*list, op);
+    }
+    using Calls = std::vector<std::string>;
+    const Vector2 onPedal = Window({1700, 200});
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Calls look;
+        Calls drive;
+        bool looksHeld;
+    };
+    const std::vector<Step> steps = {
+        {"shown held", [&] { pedal.ShowHeld(true); }, {"Down"}, {}, true},
+        {"shown held again", [&] { pedal.ShowHeld(true); }, {}, {}, true},
+        {"a finger presses too", [&] { ui.PointerDown(onPedal); }, {"Down"}, {"Down"}, true},
+        {"the finger lets go", [&] { ui.PointerUp(onPedal); }, {"Up", "Down"}, {"Up"}, true},
+        {"shown let go", [&] { pedal.ShowHeld(false); }, {"Up"}, {}, false},
+        {"a finger presses", [&] { ui.PointerDown(onPedal); }, {"Down"}, {"Down"}, true},
+        {"shown held under it", [&] { pedal.ShowHeld(true); }, {}, {}, true},
+        {"shown let go under it", [&] { pedal.ShowHeld(false); }, {}, {}, true},
+        {"the finger lets go", [&] { ui.PointerUp(onPedal); }, {"Up"}, {"Up"}, false},
+        {"shown held while hidden",
+         [&] { pedal.Owner().SetActive(false), pedal.ShowHeld(true); },
+         {},
+         {},
+         false},
+        {"shown held once back",
+         [&] { pedal.Owner().SetActive(true), pedal.ShowHeld(true); },
+         {"Down"},
+         {},
+         true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(look.calls, step.look);
+        EXPECT_EQ(panel->calls, step.drive);
+        EXPECT_EQ(pedal.LooksHeld(), step.looksHeld);
+        EXPECT_EQ(pedal.CurrentTint() == pedal.pressedColor, step.looksHeld);
+        look.calls.clear();
+        panel->calls.clear();
+    }
 }
 
 TEST_F(UiLayerTest, ShortcutKeysWorkTheButtonAsAFingerOnItsCentreWould) {

@@ -2,12 +2,14 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/vehicle/Autopilot.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "tests/vehicle/VehicleTest.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace bg::test {
@@ -63,18 +65,27 @@ TEST_F(DrivingTest, TheOnScreenControlsShowWhatTheKeyboardAndControllerDo) {
     controls.leftButton = &left;
     const auto wheelTurn = [&] { return wheel.GetTransform().LocalEulerAngles().z; };
 
-    Input::SetKey(Key::D, true);
-    Step();
-    EXPECT_NEAR(wheelTurn(), 360 - controls.wheelTurnDegrees, 1e-3f) << "turned right with the key";
-    Input::SetKey(Key::D, false);
+    const std::pair<const char*, std::function<void(bool)>> turnsRight[] = {
+        {"key", [](bool on) { Input::SetKey(Key::D, on); }},
+        {"stick", [](bool on) { Input::SetAxis(PadAxis::LeftX, on ? 1.0f : 0.0f); }},
+    };
+    for (const auto& [device, turnRight] : turnsRight) {
+        SCOPED_TRACE(device);
+        turnRight(true);
+        Step();
+        EXPECT_NEAR(wheelTurn(), 360 - controls.wheelTurnDegrees, 1e-3f) << "turned right";
+        turnRight(false);
+        Step();
+        EXPECT_NEAR(wheelTurn(), 0, 1e-3f);
+    }
     Input::SetAxis(PadAxis::LeftTrigger, 0.6f);
     Step();
-    EXPECT_NEAR(wheelTurn(), 0, 1e-3f);
-    EXPECT_TRUE(brake.IsPressed()) << "the controller's trigger holds the pedal down";
+    EXPECT_TRUE(brake.LooksHeld()) << "the controller's trigger shows the pedal down";
+    EXPECT_FALSE(brake.IsPressed());
     EXPECT_FLOAT_EQ(vehicle->Inputs().throttle, -0.6f) << "by its own amount: reverse from a standstill";
     Input::SetAxis(PadAxis::LeftTrigger, 0);
     Step();
-    EXPECT_FALSE(brake.IsPressed());
+    EXPECT_FALSE(brake.LooksHeld());
 
     brake.Press(); // a finger's press is the finger's to end
     Step();
@@ -89,6 +100,82 @@ TEST_F(DrivingTest, TheOnScreenControlsShowWhatTheKeyboardAndControllerDo) {
     EXPECT_FLOAT_EQ(vehicle->Inputs().steering, -1) << "the key's own value, not the buttons' ramp";
     bus.SetActive(false);
     EXPECT_FALSE(left.IsPressed()) << "let go when the bus is switched off (the pause)";
+}
+
+/// Counts the calls a pedal's bindings make on it.
+class PedalProbe : public Behaviour {
+public:
+    int presses = 0;
+    int releases = 0;
+    void Clear() { presses = releases = 0; }
+    void Down() { ++presses; }
+    void Up() { ++releases; }
+    static void Describe(ClassBuilder<PedalProbe>& c) {
+        c.Operation("Down", &PedalProbe::Down).Operation("Up", &PedalProbe::Up);
+    }
+};
+
+// Each pedal's press both shrinks its face and changes the drive (as the level's gas pedal sets the
+// bus's drag); the keyboard and the controller drive by their own values, so they show the press only.
+TEST_F(DrivingTest, KeysAndTriggersShowThePedalsDownWithoutRunningTheirDriveBindings) {
+    Registry::Global().Add<PedalProbe>("PedalProbeForDrivingTest");
+    Ground();
+    SceneObject& bus = Bus(Vector3(0, kHeight, 0));
+    auto& controls = bus.AddComponent<DrivingControls>();
+    PedalProbe& drive = bus.AddComponent<PedalProbe>();
+    SceneObject& hud = Create("Hud");
+    const auto pedal = [&](const char* name, PedalProbe*& look) -> Button& {
+        Button& b = Create(name, &hud).AddComponent<Button>();
+        SceneObject& face = Create("Face", &b.Owner());
+        b.targetGraphic = &face.AddComponent<Image>();
+        look = &face.AddComponent<PedalProbe>();
+        for (SceneObject* target : {&face, &bus}) {
+            b.onPress.push_back({target, "PedalProbeForDrivingTest", "Down", ""});
+            b.onRelease.push_back({target, "PedalProbeForDrivingTest", "Up", ""});
+        }
+        return b;
+    };
+    PedalProbe *gasLook = nullptr, *brakeLook = nullptr;
+    controls.gasPedal = &pedal("Gas", gasLook);
+    controls.brakePedal = &pedal("Brake", brakeLook);
+
+    struct Case {
+        const char* device;
+        std::function<void(bool)> hold;
+        Button* pedal;
+        PedalProbe* look;
+        float throttle;
+    };
+    const std::vector<Case> cases = {
+        {"key W", [](bool on) { Input::SetKey(Key::W, on); }, controls.gasPedal.Get(), gasLook, 1},
+        {"right trigger", [](bool on) { Input::SetAxis(PadAxis::RightTrigger, on ? 0.7f : 0); },
+         controls.gasPedal.Get(), gasLook, 0.7f},
+        {"key S", [](bool on) { Input::SetKey(Key::S, on); }, controls.brakePedal.Get(), brakeLook, -1},
+        {"left trigger", [](bool on) { Input::SetAxis(PadAxis::LeftTrigger, on ? 0.6f : 0); },
+         controls.brakePedal.Get(), brakeLook, -0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        for (PedalProbe* probe : {gasLook, brakeLook, &drive})
+            probe->Clear();
+        c.hold(true);
+        Step(2);
+        EXPECT_TRUE(c.pedal->LooksHeld());
+        EXPECT_FALSE(c.pedal->IsPressed());
+        EXPECT_FLOAT_EQ(vehicle->Inputs().throttle, c.throttle);
+        EXPECT_EQ(c.look->presses, 1) << "the face went down once";
+        c.hold(false);
+        Step();
+        EXPECT_FALSE(c.pedal->LooksHeld());
+        EXPECT_EQ(c.look->releases, 1);
+        EXPECT_EQ(drive.presses + drive.releases, 0) << "the drive is left alone";
+    }
+
+    controls.gasPedal->Press(); // a finger
+    Step();
+    EXPECT_EQ(drive.presses, 1) << "a finger drives through the pedal as before";
+    EXPECT_FLOAT_EQ(vehicle->Inputs().throttle, 1);
+    controls.gasPedal->Release();
 }
 
 TEST_F(DrivingTest, TiltSteersWithTheDevice) {

@@ -70,9 +70,10 @@ TEST_F(CutSceneTest, TheIntroPlaysForItsLevelsLengthThenShowsTheObjective) {
         EXPECT_TRUE(l.drivingCamera->Enabled());
         EXPECT_TRUE(l.objectivePanel->ActiveSelf());
         EXPECT_EQ(l.skipButton->ActiveSelf(), !c.skipHidden);
-        if (!c.skipHidden)
+        if (!c.skipHidden) {
             EXPECT_THAT(skipKeys->shortcuts, ::testing::ElementsAre(Key::Backspace))
                 << "the driving HUD's keys are not the skip button's";
+        }
         EXPECT_FLOAT_EQ(l.music->volume, 0.4f);
     }
 }

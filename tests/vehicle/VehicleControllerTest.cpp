@@ -247,8 +247,9 @@ TEST_F(VehicleTest, HornWhileHeldReverseBeeperInReverseAndTheBrakesVentOnceAsItC
     for (int i = 0; i < 300 && !hissed; ++i) {
         RunSteps(1);
         hissed = vehicle->brakeHiss->IsPlaying();
-        if (hissed)
+        if (hissed) {
             EXPECT_LT(vehicle->SpeedKmh(), 4) << "as it comes to rest, not on the way down";
+        }
     }
     EXPECT_TRUE(hissed);
     Step(120);

@@ -48,7 +48,8 @@ void CustomizationScript::Describe(bg::ClassBuilder<CustomizationScript>& c) {
         .Field("Bus3ChairesTex", &CustomizationScript::Bus3ChairesTex)
         .Field("FlagTex", &CustomizationScript::FlagTex)
         .Field("FlagChoice", &CustomizationScript::FlagChoice)
-        .Operation("AllFuction", &CustomizationScript::AllFuction);
+        .Operation("AllFuction", &CustomizationScript::AllFuction)
+        .Operation("ShowTabButtons", &CustomizationScript::ShowTabButtons);
 }
 
 void CustomizationScript::OnFirstActive() {
@@ -84,6 +85,17 @@ void CustomizationScript::AllFuction(const std::string& value) {
         WatchAd();
     else if (value == "Paint")
         ShowPaintPanel();
+}
+
+void CustomizationScript::ShowTabButtons(const std::string& tab) {
+    if (tab == "Paint")
+        OfferSelect(true);
+    else if (tab == "Flag")
+        OfferSelect(!FlagLocked(Flags));
+    else if (tab == "Wheel")
+        OfferSelect(!Locked(AllSteering, Steering));
+    else
+        bg::Log::Warning("CustomizationScript: no tab \"{}\" (expected Paint, Flag or Wheel)", tab);
 }
 
 void CustomizationScript::ChooseFlag(int flag) {
@@ -137,8 +149,12 @@ void CustomizationScript::ShowPaintPanel() {
 }
 
 bool CustomizationScript::FlagLocked(int flag) const {
-    const auto entry = static_cast<std::size_t>(flag - 2);
-    return flag >= 2 && entry < AllFlags.size() && LockingFuntion::IsLocked(*AllFlags[entry]);
+    return Locked(AllFlags, flag);
+}
+
+bool CustomizationScript::Locked(const std::vector<bg::Ref<bg::SceneObject>>& items, int item) {
+    const auto entry = static_cast<std::size_t>(item - 2);
+    return item >= 2 && entry < items.size() && LockingFuntion::IsLocked(*items[entry]);
 }
 
 void CustomizationScript::OfferSelect(bool select) {

@@ -43,6 +43,9 @@ public:
     /// Runs the item button's selection string: "Falg1".."Falg6", "Circle1".."Circle6",
     /// "Texture1".."Texture4", "watchad" or "Paint"; anything else does nothing.
     void AllFuction(const std::string& value);
+    /// Bound to each tab: offers the select or the watch-ad button for the item the tab shows,
+    /// "Paint" (every paint is free), "Flag" or "Wheel" (the one chosen, by its lock).
+    void ShowTabButtons(const std::string& tab);
 
     static void Describe(bg::ClassBuilder<CustomizationScript>& c);
 
@@ -59,6 +62,8 @@ private:
     /// The select button in place of the watch-ad button (or the other way round).
     void OfferSelect(bool select);
     bool FlagLocked(int flag) const;
+    /// Whether `item` (1..6) of `items` (items 2..6) shows its lock.
+    static bool Locked(const std::vector<bg::Ref<bg::SceneObject>>& items, int item);
 
     int m_freeFlag = 1; ///< the last flag chosen that was not locked
 };

@@ -130,6 +130,34 @@ TEST_F(CustomizationTest, FlagsShowAtOnceAndOnlyTheFirstFlagAndWheelSwitchTheBut
     EXPECT_TRUE(Offering(true));
 }
 
+// A locked flag tried on must not leave the watch-ad button on the paint or wheel tab, and back on
+// the flag tab it is offered again.
+TEST_F(CustomizationTest, EachTabOffersTheButtonForTheItemItShows) {
+    const struct {
+        const char* flag;
+        const char* wheel;
+        bool paintSelects, flagSelects, wheelSelects;
+    } cases[] = {
+        {"Falg3", "Circle1", true, false, true},
+        {"Falg1", "Circle4", true, true, false},
+        {"Falg6", "Circle2", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.flag) + " " + c.wheel);
+        custom->AllFuction(c.wheel);
+        custom->AllFuction(c.flag);
+        for (auto [tab, selects] : {std::pair{"Paint", c.paintSelects}, std::pair{"Wheel", c.wheelSelects},
+                                    std::pair{"Flag", c.flagSelects}, std::pair{"Paint", c.paintSelects}}) {
+            custom->ShowTabButtons(tab);
+            EXPECT_TRUE(Offering(selects)) << tab;
+        }
+    }
+    Log::ClearCaptured();
+    custom->ShowTabButtons("Seats");
+    EXPECT_TRUE(Offering(true)) << "an unknown tab changes nothing";
+    EXPECT_TRUE(Log::Contains("CustomizationScript: no tab \"Seats\" (expected Paint, Flag or Wheel)"));
+}
+
 TEST_F(CustomizationTest, WatchAdUnlocksTheShownFlagAndWheelAtOnce) {
     custom->AllFuction("Falg4");
     custom->AllFuction("Circle2");

@@ -38,18 +38,27 @@ void Engine::ThrowNoSystem(const std::type_info& system) {
     throw std::logic_error("the running engine has no " + DemangledName(system));
 }
 
+// The numbered steps are the ones the systems and hooks cite as "frame step N".
 void Engine::RunFrame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
+    // Frame step 1: input (window events, or the automation script's next commands).
     for (auto& s : m_systems)
         s->BeginFrame();
+    // Frame step 2: OnFirstActive for behaviours that became live since the last frame.
     RunFirstActive();
+    // Frame step 3: the fixed steps the scaled time allows.
     RunFixedSteps();
+    // Frame step 4.
     ForEachStarted([](Behaviour& b) { b.OnFrame(); });
+    // Frame step 5: sequences whose wait is over, then due delayed calls.
     m_sequences.ResumeDue();
+    // Frame step 6.
     ForEachStarted([](Behaviour& b) { b.OnLateFrame(); });
+    // Frame step 7.
     for (auto& s : m_systems)
         s->Render();
-    // Destroys go last: anything earlier in the frame may still expect the object to be there.
+    // Frame step 8: destroys go first, as anything earlier in the frame may still expect the
+    // object to be there; then the systems' end of frame (a pending scene change among them).
     FlushDestroys();
     for (auto& s : m_systems)
         s->EndFrame();

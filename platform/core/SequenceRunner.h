@@ -35,7 +35,7 @@ public:
     void CancelInvoke(const Behaviour& owner, std::string_view name);
     bool IsInvoking(const Behaviour& owner, std::string_view name) const;
 
-    /// Step 5 of the frame: resume every sequence whose wait is over, then run due delayed calls.
+    /// Frame step 5: resume every sequence whose wait is over, then run due delayed calls.
     void ResumeDue();
 
 private:

@@ -6,14 +6,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "route/BusCollision.h"
 
 namespace {
 
 constexpr float kHandBackDelay = 4;
-constexpr float kDrivingMusic = 0.4f;
 
 } // namespace
 
@@ -31,10 +29,10 @@ bg::Sequence PassengerPick::DisableCutScene() {
     bg::Ref<bg::SceneObject>(Owner().Parent())->SetParent(&*bus.Player, true);
     GameManagr_ForBus::Instance->ControlBtns->SetActive(true);
     bus.PassengerCam->SetActive(false);
-    Bus_Load::Instance->Cam->SetDrivingCameraEnabled(true);
+    Bus_Load::SetDrivingCamera(true);
     bus.Player->Require<bg::VehicleController>().StartEngine();
     // Takes effect at the end of the frame; the door and the music still follow.
     bg::Destroy(*this);
     bus.Door->Require<bg::Animator>().Play("DoorClose");
-    GameManagr_ForBus::Instance->Music->volume = kDrivingMusic;
+    GameManagr_ForBus::Instance->SetMusicQuiet(false);
 }

@@ -17,6 +17,9 @@ public:
     bg::Ref<bg::SceneObject> Bus_3;
     bg::Ref<bg::VehicleCamera> Cam;
 
+    /// Switches the player-driven camera of the level on (driving) or off (a cutscene has the view).
+    static void SetDrivingCamera(bool enabled);
+
     static void Describe(bg::ClassBuilder<Bus_Load>& c) {
         c.Field("Bus_1", &Bus_Load::Bus_1)
             .Field("Bus_2", &Bus_Load::Bus_2)

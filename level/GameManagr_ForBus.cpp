@@ -14,7 +14,6 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/vehicle/DrivingControls.h"
-#include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "route/BusCollision.h"
 #include "state/PrefKeys.h"
@@ -32,14 +31,11 @@ constexpr const char* kMenuScene = "MM";
 constexpr float kWalkerSpacing = 0.5f;
 constexpr float kCompletionDelay = 10;
 constexpr float kDrivingMusic = 0.4f;
+constexpr float kQuietMusic = 0.1f;
 constexpr float kGasDrag = 0.05f;
 constexpr float kCoastDrag = 0.35f;
 constexpr float kTurningAngularDrag = 0.2f;
 constexpr float kStraightAngularDrag = 0.05f;
-
-void SwitchDrivingCameraOn() {
-    Bus_Load::Instance->Cam->SetDrivingCameraEnabled(true);
-}
 
 // The bus's parts as Refs, so a bus without one is reported like any missing reference.
 bg::Ref<bg::DrivingControls> BusControls() {
@@ -128,10 +124,14 @@ bool GameManagr_ForBus::PausePanelShown() const {
     return panel && panel->ActiveInHierarchy();
 }
 
+void GameManagr_ForBus::SetMusicQuiet(bool quiet) {
+    Music->volume = quiet ? kQuietMusic : kDrivingMusic;
+}
+
 void GameManagr_ForBus::Pause() {
     pausePanel->SetActive(true);
     BusCollision::Instance->Player->SetActive(false);
-    SwitchDrivingCameraOn();
+    Bus_Load::SetDrivingCamera(true);
 }
 
 void GameManagr_ForBus::Resume() {
@@ -175,7 +175,7 @@ void GameManagr_ForBus::EndLevel(const bg::Ref<bg::SceneObject>& panel) {
         Resume();
     bg::Time::SetTimeScale(1);
     Music->Play();
-    SwitchDrivingCameraOn();
+    Bus_Load::SetDrivingCamera(true);
     panel->SetActive(true);
     VehicleCamera->SetActive(true);
 }
@@ -263,7 +263,7 @@ bg::Sequence GameManagr_ForBus::EnablePassengerDropScriptsWithDelay(bg::Ref<bg::
             walker->SetEnabled(true);
     }
     co_await bg::WaitSeconds(kCompletionDelay);
-    Music->volume = kDrivingMusic;
+    SetMusicQuiet(false);
     // A level that ran out of time meanwhile stays failed: no second panel, no pay-out.
     if (!levelFailPanel->ActiveSelf())
         Instance->LevelComplete();

@@ -76,6 +76,9 @@ public:
     void BusHeadLightOn();
     void BusHeadLightOFF();
 
+    /// The music down under a cutscene or at a stop, back up to its driving volume after.
+    void SetMusicQuiet(bool quiet);
+
     /// True while the pause panel is on screen.
     bool PausePanelShown() const;
     /// True once LevelComplete has run in this scene.

@@ -10,22 +10,15 @@
 #include "platform/physics/Contact.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace {
 
 constexpr float kSteeringSensitivity = 0.35f;
-constexpr float kQuietMusic = 0.1f;
-constexpr float kDrivingMusic = 0.4f;
 constexpr float kRefuelSeconds = 22;
 
 GameManagr_ForBus& Manager() {
     return *GameManagr_ForBus::Instance;
-}
-
-void SetDrivingCamera(bool enabled) {
-    Bus_Load::Instance->Cam->SetDrivingCameraEnabled(enabled);
 }
 
 // A stop fires once: its box is switched off on arrival.
@@ -47,13 +40,13 @@ bg::SceneObject* ContactObject(const bg::Contact& contact) {
 // end a sequence of the bus's own and leave it frozen at the pump for good.
 bg::Sequence Refuel(bg::Ref<bg::SceneObject> pump, bg::Ref<bg::RigidBody> body) {
     co_await bg::WaitSeconds(kRefuelSeconds);
-    Manager().Music->volume = kDrivingMusic;
+    Manager().SetMusicQuiet(false);
     body->SetKinematic(false);
     Manager().ControlBtns->SetActive(true);
     pump->Child(2).SetActive(true);
     pump->Child(3).SetActive(false);
     pump->Child(4).SetActive(true);
-    SetDrivingCamera(true);
+    Bus_Load::SetDrivingCamera(true);
 }
 
 } // namespace
@@ -100,7 +93,7 @@ void BusCollision::PassCheckpoint(bg::SceneObject& checkpoint) {
 }
 
 void BusCollision::ArriveAtPickUp(bg::SceneObject& stop) {
-    Manager().Music->volume = kQuietMusic;
+    Manager().SetMusicQuiet(true);
     DisableBox(stop);
     Freeze();
     stop.Child(0).SetActive(false);
@@ -111,7 +104,7 @@ void BusCollision::ArriveAtPickUp(bg::SceneObject& stop) {
 }
 
 void BusCollision::ArriveAtDropOff(bg::SceneObject& stop) {
-    Manager().Music->volume = kQuietMusic;
+    Manager().SetMusicQuiet(true);
     DisableBox(stop);
     Freeze();
     stop.Child(0).SetActive(false);
@@ -123,13 +116,13 @@ void BusCollision::ArriveAtDropOff(bg::SceneObject& stop) {
 
 void BusCollision::ArriveAtPump(bg::SceneObject& pump) {
     DisableBox(pump);
-    Manager().Music->volume = kQuietMusic;
+    Manager().SetMusicQuiet(true);
     Freeze();
     pump.Child(0).SetActive(false);
     pump.Child(3).SetActive(true);
     Park(pump);
     Manager().ControlBtns->SetActive(false);
-    SetDrivingCamera(false);
+    Bus_Load::SetDrivingCamera(false);
     Manager().StartSequence("Refuel", Refuel(&pump, Body()));
 }
 
@@ -151,7 +144,7 @@ void BusCollision::ShowDoor() {
     Manager().DoorButton->SetActive(true);
     Manager().ControlBtns->SetActive(false);
     PassengerCam->SetActive(true);
-    SetDrivingCamera(false);
+    Bus_Load::SetDrivingCamera(false);
 }
 
 void BusCollision::OnContact(const bg::Contact& contact) {

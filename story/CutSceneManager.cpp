@@ -6,7 +6,6 @@
 #include "menu/MM_.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
-#include "platform/vehicle/VehicleCamera.h"
 
 #include <array>
 
@@ -14,8 +13,6 @@ namespace {
 
 constexpr std::array kIntroSeconds{56.5f, 36.5f, 30.0f, 43.0f, 43.0f}; // by level
 constexpr float kSkipButtonDelay = 5;
-constexpr float kQuietMusic = 0.1f;
-constexpr float kDrivingMusic = 0.4f;
 
 bool HasIntro(int level) {
     return level >= 1 && level <= static_cast<int>(kIntroSeconds.size());
@@ -30,11 +27,11 @@ void CutSceneManager::OnFirstActive() {
 
 bg::Sequence CutSceneManager::CutScenes() {
     co_await bg::NextFrame();
-    GameManagr_ForBus::Instance->Music->volume = kQuietMusic;
+    GameManagr_ForBus::Instance->SetMusicQuiet(true);
     if (HasIntro(MM_::levelNo)) {
         co_await bg::WaitSeconds(kIntroSeconds[MM_::levelNo - 1]);
         Owner().Child(0).SetActive(false);
-        Bus_Load::Instance->Cam->SetDrivingCameraEnabled(true);
+        Bus_Load::SetDrivingCamera(true);
         // Only the first level takes the skip button away when its intro ends by itself.
         if (MM_::levelNo == 1)
             GameManagr_ForBus::Instance->SkipButton->SetActive(false);
@@ -42,7 +39,7 @@ bg::Sequence CutSceneManager::CutScenes() {
             KeepSkipKeysOffTheDriving();
         GameManagr_ForBus::Instance->ObjectivePanel->SetActive(true);
     }
-    GameManagr_ForBus::Instance->Music->volume = kDrivingMusic;
+    GameManagr_ForBus::Instance->SetMusicQuiet(false);
 }
 
 void CutSceneManager::KeepSkipKeysOffTheDriving() const {
@@ -56,11 +53,11 @@ bg::Sequence CutSceneManager::Skip() {
 }
 
 void CutSceneManager::SkipFunction() {
-    Bus_Load::Instance->Cam->SetDrivingCameraEnabled(true);
+    Bus_Load::SetDrivingCamera(true);
     GameManagr_ForBus& manager = *GameManagr_ForBus::Instance;
     manager.SkipButton->SetActive(false);
     manager.ObjectivePanel->SetActive(true);
-    manager.Music->volume = kDrivingMusic;
+    manager.SetMusicQuiet(false);
     AdsController::Instance->ShowInterstitialAd_Admob();
     // Also ends CutScenes and Skip wherever they are.
     Owner().SetActive(false);

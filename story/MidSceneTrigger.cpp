@@ -7,13 +7,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/vehicle/VehicleCamera.h"
 #include "route/BusCollision.h"
 
 namespace {
-
-constexpr float kQuietMusic = 0.1f;
-constexpr float kDrivingMusic = 0.4f;
 
 // Ref, so that a missing component is reported like any missing reference.
 bg::Ref<bg::RigidBody> BusBody() {
@@ -29,19 +25,19 @@ void MidSceneTrigger::OnTriggerEnter(bg::Collider& other) {
 }
 
 bg::Sequence MidSceneTrigger::PlayCutScene() {
-    GameManagr_ForBus::Instance->Music->volume = kQuietMusic;
+    GameManagr_ForBus::Instance->SetMusicQuiet(true);
     // Never again: the cutscene plays once per level.
     Owner().Require<bg::BoxCollider>().SetEnabled(false);
     BusBody()->SetKinematic(true);
     GameManagr_ForBus::Instance->ControlBtns->SetActive(false);
-    Bus_Load::Instance->Cam->SetDrivingCameraEnabled(false);
+    Bus_Load::SetDrivingCamera(false);
     Owner().Child(0).SetActive(true);
 
     co_await bg::WaitSeconds(Delay);
 
     BusBody()->SetKinematic(false);
     GameManagr_ForBus::Instance->ControlBtns->SetActive(true);
-    Bus_Load::Instance->Cam->SetDrivingCameraEnabled(true);
+    Bus_Load::SetDrivingCamera(true);
     Owner().Child(0).SetActive(false);
-    GameManagr_ForBus::Instance->Music->volume = kDrivingMusic;
+    GameManagr_ForBus::Instance->SetMusicQuiet(false);
 }

@@ -378,40 +378,87 @@ void BlobShadow(MeshBuilder& b) {
     b.Disc({0, 0.02f, 0}, 0.5f, 16, Surface{{1, 1, 1, 1}, 1, 0, 0}, Surface{{1, 1, 1, 0}, 1, 0, 0});
 }
 
-// The size each prop is modelled at; a renderer's size scales it to fit.
-Vector3 NaturalSize(MeshKind kind) {
-    switch (kind) {
-    case MeshKind::Bus:
-        return kBusSize;
-    case MeshKind::BusDoor:
-        return kDoorSize;
-    case MeshKind::Wheel:
-        return kWheelSize;
-    case MeshKind::TreeRound:
-        return {3.2f, 5.5f, 3.2f};
-    case MeshKind::TreeConifer:
-        return {2.6f, 6.0f, 2.6f};
-    case MeshKind::StreetLamp:
-        return {0.3f, 6.0f, 1.8f};
-    case MeshKind::TrafficLight:
-        return {0.4f, 3.9f, 0.4f};
-    case MeshKind::Bench:
-        return {1.8f, 0.9f, 0.6f};
-    case MeshKind::BusStop:
-        return {4.2f, 3.4f, 1.8f};
-    case MeshKind::TrashBin:
-        return {0.5f, 0.9f, 0.5f};
-    case MeshKind::FigureHead:
-        return {0.24f, 0.35f, 0.26f};
-    case MeshKind::FigureTorso:
-        return {0.42f, 0.62f, 0.24f};
-    case MeshKind::FigureArm:
-        return {0.11f, 0.65f, 0.11f};
-    case MeshKind::FigureLeg:
-        return {0.15f, 0.92f, 0.15f};
-    default:
-        return {1, 1, 1};
-    }
+// What a kind's builder is given.
+struct Shape {
+    MeshBuilder& b;
+    MeshData& mesh;
+    const MeshParams& params;
+    Vector3 size; ///< the size asked for, at least 0.1 mm each way
+    Matrix4 fit;  ///< props: scales the natural size to the one asked for
+
+    int Segments(int fallback) const { return params.segments > 0 ? params.segments : fallback; }
+};
+
+struct KindInfo {
+    MeshKind kind;
+    /// Props are modelled at this size and scaled to fit the one asked for; zero: built to size.
+    Vector3 naturalSize;
+    void (*build)(const Shape&);
+};
+
+constexpr Vector3 kBuiltToSize{0};
+
+const KindInfo kKinds[] = {
+    {MeshKind::Box, kBuiltToSize,
+     [](const Shape& s) {
+         s.b.Box({0, 0, 0}, s.size, Paint());
+     }},
+    {MeshKind::Cylinder, kBuiltToSize,
+     [](const Shape& s) {
+         s.b.Cylinder({0, -s.size.y / 2, 0}, s.size.x / 2, s.size.x / 2, s.size.y, s.Segments(12), Paint());
+     }},
+    {MeshKind::Cone, kBuiltToSize,
+     [](const Shape& s) {
+         s.b.Cylinder({0, -s.size.y / 2, 0}, s.size.x / 2, 0, s.size.y, s.Segments(12), Paint());
+     }},
+    {MeshKind::Sphere, kBuiltToSize,
+     [](const Shape& s) {
+         const int seg = s.params.segments;
+         s.b.Sphere({0, 0, 0}, s.size / 2.0f, s.Segments(12), seg > 0 ? std::max(seg / 2, 2) : 8, Paint());
+     }},
+    {MeshKind::Capsule, kBuiltToSize,
+     [](const Shape& s) {
+         s.b.Capsule({0, -s.size.y / 2, 0}, s.size.x / 2, s.size.y, s.Segments(12), Paint());
+     }},
+    {MeshKind::Plane, kBuiltToSize,
+     [](const Shape& s) {
+         Plane(s.b, s.size);
+         if (s.params.variant == 1)
+             Mottle(s.mesh, 17);
+     }},
+    {MeshKind::RoadStrip, kBuiltToSize,
+     [](const Shape& s) { RoadStrip(s.b, s.size, s.params.bend, s.params.segments, s.params.variant); }},
+    {MeshKind::Bus, kBusSize, [](const Shape& s) { Bus(s.b); }},
+    {MeshKind::BusDoor, kDoorSize, [](const Shape& s) { BusDoor(s.b); }},
+    {MeshKind::Wheel, kWheelSize,
+     [](const Shape& s) {
+         s.b.SetTransform(s.fit * glm::rotate(Matrix4(1), -kPi / 2, Vector3(0, 0, 1)));
+         Wheel(s.b);
+     }},
+    {MeshKind::Building, kBuiltToSize, [](const Shape& s) { Building(s.b, s.size, s.params.variant); }},
+    {MeshKind::TreeRound, {3.2f, 5.5f, 3.2f}, [](const Shape& s) { TreeRound(s.b, s.params.variant); }},
+    {MeshKind::TreeConifer, {2.6f, 6.0f, 2.6f}, [](const Shape& s) { TreeConifer(s.b); }},
+    {MeshKind::StreetLamp, {0.3f, 6.0f, 1.8f}, [](const Shape& s) { StreetLamp(s.b); }},
+    {MeshKind::TrafficLight, {0.4f, 3.9f, 0.4f}, [](const Shape& s) { TrafficLight(s.b, s.params.variant); }},
+    {MeshKind::Bench, {1.8f, 0.9f, 0.6f}, [](const Shape& s) { Bench(s.b); }},
+    {MeshKind::BusStop, {4.2f, 3.4f, 1.8f}, [](const Shape& s) { BusStop(s.b); }},
+    {MeshKind::TrashBin, {0.5f, 0.9f, 0.5f}, [](const Shape& s) { TrashBin(s.b); }},
+    {MeshKind::FigureHead, {0.24f, 0.35f, 0.26f}, [](const Shape& s) { FigureHead(s.b); }},
+    {MeshKind::FigureTorso, {0.42f, 0.62f, 0.24f}, [](const Shape& s) { FigureTorso(s.b); }},
+    {MeshKind::FigureArm, {0.11f, 0.65f, 0.11f}, [](const Shape& s) { FigureArm(s.b); }},
+    {MeshKind::FigureLeg, {0.15f, 0.92f, 0.15f}, [](const Shape& s) { FigureLeg(s.b); }},
+    {MeshKind::BlobShadow, kBuiltToSize,
+     [](const Shape& s) {
+         s.b.SetTransform(glm::scale(Matrix4(1), {s.size.x, 1, s.size.z}));
+         BlobShadow(s.b);
+     }},
+};
+
+const KindInfo* Find(MeshKind kind) {
+    for (const KindInfo& info : kKinds)
+        if (info.kind == kind)
+            return &info;
+    return nullptr;
 }
 
 } // namespace
@@ -421,92 +468,13 @@ MeshData BuildMesh(const MeshParams& p) {
     MeshBuilder b(mesh);
     // Ground planes are huge and flat: coarser cells are enough for their fog.
     b.SetMaxEdge(p.kind == MeshKind::Plane ? 40.0f : 20.0f);
-    const Vector3 size = glm::max(p.size, Vector3(1e-4f));
-    const int seg = p.segments;
-    switch (p.kind) {
-    case MeshKind::Box:
-        b.Box({0, 0, 0}, size, Paint());
-        break;
-    case MeshKind::Cylinder:
-        b.Cylinder({0, -size.y / 2, 0}, size.x / 2, size.x / 2, size.y, seg > 0 ? seg : 12, Paint());
-        break;
-    case MeshKind::Cone:
-        b.Cylinder({0, -size.y / 2, 0}, size.x / 2, 0, size.y, seg > 0 ? seg : 12, Paint());
-        break;
-    case MeshKind::Sphere:
-        b.Sphere({0, 0, 0}, size / 2.0f, seg > 0 ? seg : 12, seg > 0 ? std::max(seg / 2, 2) : 8, Paint());
-        break;
-    case MeshKind::Capsule:
-        b.Capsule({0, -size.y / 2, 0}, size.x / 2, size.y, seg > 0 ? seg : 12, Paint());
-        break;
-    case MeshKind::Plane:
-        Plane(b, size);
-        if (p.variant == 1)
-            Mottle(mesh, 17);
-        break;
-    case MeshKind::RoadStrip:
-        RoadStrip(b, size, p.bend, seg, p.variant);
-        break;
-    case MeshKind::Building:
-        Building(b, size, p.variant);
-        break;
-    case MeshKind::BlobShadow:
-        b.SetTransform(glm::scale(Matrix4(1), {size.x, 1, size.z}));
-        BlobShadow(b);
-        break;
-    default: {
-        // Props are modelled at their natural size and scaled to the requested one.
-        const Vector3 scale = size / NaturalSize(p.kind);
-        b.SetTransform(glm::scale(Matrix4(1), scale));
-        switch (p.kind) {
-        case MeshKind::Bus:
-            Bus(b);
-            break;
-        case MeshKind::BusDoor:
-            BusDoor(b);
-            break;
-        case MeshKind::Wheel:
-            b.SetTransform(glm::scale(Matrix4(1), scale) *
-                           glm::rotate(Matrix4(1), -kPi / 2, Vector3(0, 0, 1)));
-            Wheel(b);
-            break;
-        case MeshKind::TreeRound:
-            TreeRound(b, p.variant);
-            break;
-        case MeshKind::TreeConifer:
-            TreeConifer(b);
-            break;
-        case MeshKind::StreetLamp:
-            StreetLamp(b);
-            break;
-        case MeshKind::TrafficLight:
-            TrafficLight(b, p.variant);
-            break;
-        case MeshKind::Bench:
-            Bench(b);
-            break;
-        case MeshKind::BusStop:
-            BusStop(b);
-            break;
-        case MeshKind::TrashBin:
-            TrashBin(b);
-            break;
-        case MeshKind::FigureHead:
-            FigureHead(b);
-            break;
-        case MeshKind::FigureTorso:
-            FigureTorso(b);
-            break;
-        case MeshKind::FigureArm:
-            FigureArm(b);
-            break;
-        case MeshKind::FigureLeg:
-            FigureLeg(b);
-            break;
-        default:
-            break;
-        }
-    }
+    if (const KindInfo* info = Find(p.kind)) {
+        const Vector3 size = glm::max(p.size, Vector3(1e-4f));
+        const bool prop = info->naturalSize != kBuiltToSize;
+        const Shape shape{b, mesh, p, size,
+                          prop ? glm::scale(Matrix4(1), size / info->naturalSize) : Matrix4(1)};
+        b.SetTransform(shape.fit);
+        info->build(shape);
     }
     if (p.center != Vector3(0))
         for (Vertex& v : mesh.vertices)

@@ -86,6 +86,15 @@ TEST(ProceduralMeshTest, PropsScaleWithTheirSize) {
     EXPECT_LE(e.z, 11);
 }
 
+TEST(ProceduralMeshTest, EveryKindBuildsAShape) {
+    // A kind the builders do not know would draw nothing, silently.
+    for (std::size_t i = 0; i < FieldCodec<MeshKind>::kValues.size(); ++i) {
+        const auto kind = static_cast<MeshKind>(i);
+        SCOPED_TRACE(FieldCodec<MeshKind>::NameOf(kind));
+        EXPECT_FALSE(BuildMesh({kind, {1, 1, 1}}).indices.empty());
+    }
+}
+
 TEST(ProceduralMeshTest, BentRoadStripTurnsRightByItsBend) {
     const float length = 40;
     const MeshData m = BuildMesh({MeshKind::RoadStrip, {8, 0, length}, {0, 0, 0}, 90});

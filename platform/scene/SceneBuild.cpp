@@ -316,6 +316,21 @@ void SceneBuild::AddComponents(SceneObject& object, JsonElement node, const Scop
 void SceneBuild::AddComponent(SceneObject& object, JsonElement entry, std::size_t index,
                               std::vector<std::string_view>& classesSeen, const Scope& scope,
                               const Layers& layers) {
+    const ClassInfo& info = ComponentClass(object, entry, index, scope);
+    // Overrides reach the first component of their class only.
+    const bool firstOfClass =
+        std::find(classesSeen.begin(), classesSeen.end(), info.name) == classesSeen.end();
+    classesSeen.push_back(info.name);
+
+    Component& component = object.AddComponent(info.create());
+    if (const MaybeElement enabled = FindKey(entry, "enabled"))
+        component.SetEnabled(Flag(*enabled));
+    ReadFields(component, info, FieldValues(entry, info.name, scope, firstOfClass ? &layers : nullptr),
+               object);
+}
+
+const ClassInfo& SceneBuild::ComponentClass(const SceneObject& object, JsonElement entry, std::size_t index,
+                                            const Scope& scope) {
     auto at = [index](std::string_view part) {
         return "components[" + std::to_string(index) + "]" + std::string(part);
     };
@@ -342,15 +357,11 @@ void SceneBuild::AddComponent(SceneObject& object, JsonElement entry, std::size_
     const MaybeElement fields = FindKey(entry, "fields");
     if (fields && !fields->is_object())
         Fail(*scope.file, Where{&object}, at(".fields"), "an object of fields, got " + Shown(*fields));
+    return *info;
+}
 
-    // Overrides reach the first component of their class only.
-    const bool firstOfClass =
-        std::find(classesSeen.begin(), classesSeen.end(), typeName) == classesSeen.end();
-    classesSeen.push_back(typeName);
-
-    Component& component = object.AddComponent(info->create());
-    if (enabled)
-        component.SetEnabled(Flag(*enabled));
+std::vector<SceneBuild::FieldValue> SceneBuild::FieldValues(JsonElement entry, std::string_view className,
+                                                            const Scope& scope, const Layers* layers) {
     std::vector<FieldValue> values;
     // A field written again, or by a later layer, replaces the earlier value.
     auto set = [&values](std::string_view name, JsonElement value, const Scope& from) {
@@ -361,17 +372,17 @@ void SceneBuild::AddComponent(SceneObject& object, JsonElement entry, std::size_
         else
             values.push_back({name, value, from});
     };
-    if (fields) {
+    if (const MaybeElement fields = FindKey(entry, "fields")) {
         values.reserve(Members(*fields).size());
         for (const auto& [name, value] : Members(*fields))
             set(name, value, scope);
     }
-    if (firstOfClass)
-        for (const Layer& l : layers)
-            if (const MaybeElement overrides = At(l.spec, "components", typeName))
+    if (layers)
+        for (const Layer& l : *layers)
+            if (const MaybeElement overrides = At(l.spec, "components", className))
                 for (const auto& [name, value] : Members(*overrides))
                     set(name, value, l.scope);
-    ReadFields(component, *info, values, object);
+    return values;
 }
 
 void SceneBuild::ReadFields(Component& component, const ClassInfo& info,

@@ -113,6 +113,13 @@ private:
     void AddComponents(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers);
     void AddComponent(SceneObject& object, JsonElement entry, std::size_t index,
                       std::vector<std::string_view>& classesSeen, const Scope& scope, const Layers& layers);
+    // The class a component entry names, once the entry's keys and their values are checked.
+    static const ClassInfo& ComponentClass(const SceneObject& object, JsonElement entry, std::size_t index,
+                                           const Scope& scope);
+    // The fields an entry sets, then those the `layers` override (none: null): a later value of a
+    // name wins.
+    static std::vector<FieldValue> FieldValues(JsonElement entry, std::string_view className,
+                                               const Scope& scope, const Layers* layers);
     void ReadFields(Component& component, const ClassInfo& info, const std::vector<FieldValue>& values,
                     const SceneObject& object);
     void BuildChildren(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers);

@@ -17,8 +17,7 @@ AudioSystem::AudioSystem(AudioOutput output) {
 AudioSystem::~AudioSystem() = default;
 
 AudioSystem* AudioSystem::Current() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->FindSystem<AudioSystem>() : nullptr;
+    return Engine::FindRunningSystem<AudioSystem>();
 }
 
 void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {

@@ -49,6 +49,10 @@ public:
                 return t;
         return nullptr;
     }
+    /// FindSystem on the running engine; null also when no engine runs.
+    template <typename T> static T* FindRunningSystem() {
+        return s_current ? s_current->FindSystem<T>() : nullptr;
+    }
 
     /// One frame, top to bottom, with `unscaledDelta` seconds of real time.
     void RunFrame(float unscaledDelta);

@@ -1,6 +1,6 @@
 #include "platform/core/Sequence.h"
 
-#include "platform/core/SequenceRunner.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
 namespace bg {
@@ -38,7 +38,9 @@ SequenceAwaiter WaitUntil(std::function<bool()> predicate) {
 }
 
 bool SequenceHandle::Running() const {
-    return m_id != 0 && SequenceRunner::Current().IsRunning(m_id);
+    // With no engine running, nothing is.
+    Engine* engine = Engine::Current();
+    return m_id != 0 && engine && engine->Sequences().IsRunning(m_id);
 }
 
 } // namespace bg

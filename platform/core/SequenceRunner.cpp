@@ -11,22 +11,12 @@ namespace {
 // Clocks accumulate float frame times; a wait of 0.5 s at 1/60 s per frame must end on frame 30
 // even when the sum lands a rounding error short.
 constexpr double kClockTolerance = 1e-6;
-SequenceRunner* g_current = nullptr;
 } // namespace
-
-SequenceRunner::SequenceRunner() : m_previous(g_current) {
-    g_current = this;
-}
 
 SequenceRunner::~SequenceRunner() {
     for (Entry& e : m_entries)
         if (e.coroutine)
             e.coroutine.destroy();
-    g_current = m_previous;
-}
-
-SequenceRunner& SequenceRunner::Current() {
-    return *g_current;
 }
 
 SequenceHandle SequenceRunner::Start(Behaviour& owner, std::string name, Sequence sequence) {

@@ -15,12 +15,10 @@ class Behaviour;
 /// Behaviour's StartSequence / InvokeLater family is the public face of this class.
 class SequenceRunner {
 public:
-    SequenceRunner();
+    SequenceRunner() = default;
     ~SequenceRunner();
     SequenceRunner(const SequenceRunner&) = delete;
     SequenceRunner& operator=(const SequenceRunner&) = delete;
-
-    static SequenceRunner& Current();
 
     /// Runs the body at once up to its first wait and returns a handle to it.
     SequenceHandle Start(Behaviour& owner, std::string name, Sequence sequence);
@@ -64,7 +62,6 @@ private:
     std::vector<DelayedCall> m_calls;
     std::uint64_t m_nextId = 1;
     int m_passDepth = 0;
-    SequenceRunner* m_previous;
 };
 
 } // namespace bg

@@ -31,15 +31,16 @@ template <typename T> void CollectLive(const Scene& scene, std::vector<T*>& out)
 } // namespace
 
 PhysicsSystem::PhysicsSystem()
-    : m_world(std::make_unique<detail::PhysicsWorld>()), m_pairs(std::make_unique<detail::PairTracker>()),
-      m_previous(s_current) {
-    s_current = this;
+    : m_world(std::make_unique<detail::PhysicsWorld>()), m_pairs(std::make_unique<detail::PairTracker>()) {
     AdoptLiveComponents();
 }
 
 PhysicsSystem::~PhysicsSystem() {
     m_world.reset();
-    s_current = m_previous;
+}
+
+PhysicsSystem* PhysicsSystem::Current() {
+    return Engine::FindRunningSystem<PhysicsSystem>();
 }
 
 void PhysicsSystem::AdoptLiveComponents() {

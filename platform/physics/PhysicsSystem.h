@@ -38,8 +38,8 @@ public:
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
-    /// The most recently created system still alive, or null.
-    static PhysicsSystem* Current() { return s_current; }
+    /// The running engine's physics, or null.
+    static PhysicsSystem* Current();
 
     void FixedStep(float fixedDelta) override;
 
@@ -74,8 +74,6 @@ private:
     PhysicsStepProfile m_profile;
     PhysicsStepProfile m_total;
     long m_steps = 0;
-    PhysicsSystem* m_previous;
-    static inline PhysicsSystem* s_current = nullptr;
 };
 
 } // namespace bg

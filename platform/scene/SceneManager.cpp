@@ -7,14 +7,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
 
 namespace bg {
 namespace {
 
 constexpr float kHeldProgress = 0.9f;
-
-SceneManager* s_current = nullptr;
 
 // Scene names in build order from build.json: {"scenes": ["Startup", "MM", ...]}.
 std::optional<std::vector<std::string>> ReadBuildList(const std::string& file, SceneLoadError& error) {
@@ -113,18 +110,12 @@ SceneManager::SceneManager(Engine& engine, std::string assetDir)
         m_impl->buildList = std::move(*list);
     else
         m_impl->Fail(std::move(error));
-    s_current = this;
 }
 
-SceneManager::~SceneManager() {
-    if (s_current == this)
-        s_current = nullptr;
-}
+SceneManager::~SceneManager() = default;
 
 SceneManager& SceneManager::Current() {
-    if (!s_current)
-        throw std::logic_error("no SceneManager is running");
-    return *s_current;
+    return Engine::Get().System<SceneManager>();
 }
 
 void SceneManager::LoadByName(std::string_view name) {

@@ -11,8 +11,7 @@ SdkSystem::SdkSystem(SdkConfig config)
       m_analytics(m_events, std::move(config.analyticsPath)) {}
 
 SdkSystem* SdkSystem::Find() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->FindSystem<SdkSystem>() : nullptr;
+    return Engine::FindRunningSystem<SdkSystem>();
 }
 
 SdkSystem& SdkSystem::Current() {

@@ -122,8 +122,7 @@ const Choice* Nearest(const std::vector<Choice>& choices, const Choice& from, Ve
 UiLayer::UiLayer(Engine& engine) : m_engine(engine) {}
 
 UiLayer* UiLayer::Current() {
-    Engine* e = Engine::Current();
-    return e ? e->FindSystem<UiLayer>() : nullptr;
+    return Engine::FindRunningSystem<UiLayer>();
 }
 
 UiLayer::Hit UiLayer::Find(Vector2 screenPos) const {

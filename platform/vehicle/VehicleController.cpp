@@ -1,6 +1,7 @@
 #include "platform/vehicle/VehicleController.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -259,7 +260,7 @@ void VehicleController::Resist(RigidBody& body, float forwardSpeed, float dt) co
         return;
     Vector3 force = -velocity * (0.5f * kAirDensity * dragArea * speed);
     // Rolling resistance works along the wheels, and never does more than stop the vehicle.
-    const float weight = body.mass * glm::length(PhysicsSystem::Current()->Gravity());
+    const float weight = body.mass * glm::length(Engine::Get().System<PhysicsSystem>().Gravity());
     const float rolling = std::min(rollingResistance * weight * m_rig->GroundedShare(),
                                    body.mass * std::abs(forwardSpeed) / dt);
     force -= GetTransform().Forward() * std::copysign(rolling, forwardSpeed);
@@ -274,7 +275,7 @@ void VehicleController::HoldWithBrakes(RigidBody& body, const Drive& drive, floa
         m_rig->GroundedShare() < 0.5f)
         return;
     const Vector3 up = GetTransform().Up();
-    const Vector3 gravity = PhysicsSystem::Current()->Gravity();
+    const Vector3 gravity = Engine::Get().System<PhysicsSystem>().Gravity();
     const Vector3 pull = (gravity - up * glm::dot(gravity, up)) * body.mass;
     const float strength = glm::length(pull);
     if (strength > 0)

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 namespace bg {
 namespace {
@@ -203,7 +204,7 @@ std::string PreferenceStore::DefaultPath() {
 PreferenceStore& PreferenceStore::Current() {
     auto& current = CurrentSlot();
     if (!current)
-        current = Open(kMemory);
+        throw std::logic_error("no preference store is open (PreferenceStore::SetCurrent)");
     return *current;
 }
 

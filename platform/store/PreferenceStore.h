@@ -43,9 +43,10 @@ public:
     /// `$XDG_DATA_HOME/busgame/prefs.db`, else `$HOME/.local/share/busgame/prefs.db`.
     static std::string DefaultPath();
 
-    /// The process-wide store; an in-memory one until SetCurrent is called.
+    /// The process-wide store SetCurrent opened; it outlives the engine so the scenes' last writes
+    /// are kept. Throws when none is open (code outside the game or a test fixture).
     static PreferenceStore& Current();
-    /// Commits the current store and replaces it; null goes back to a fresh in-memory store.
+    /// Commits the current store and replaces it; null closes it.
     static void SetCurrent(std::unique_ptr<PreferenceStore> store);
 
     PreferenceStore(const PreferenceStore&) = delete;

@@ -20,6 +20,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiClasses.h"
+#include "tests/support/MemoryPreferences.h"
 
 #include <gtest/gtest.h>
 
@@ -92,15 +93,11 @@ protected:
     ConsoleFixture() {
         RegisterUiClasses(Registry::Global());
         Registry::Global().Add<Probe>("Probe");
-        PreferenceStore::SetCurrent(PreferenceStore::Open(":memory:"));
         Probe::total = 0;
         engine.ReplaceActiveScene(std::make_unique<Scene>("Menu", 1));
         BuildScene();
     }
-    ~ConsoleFixture() override {
-        PreferenceStore::SetCurrent(nullptr);
-        Device::Current().ResetFakes();
-    }
+    ~ConsoleFixture() override { Device::Current().ResetFakes(); }
 
     ScriptRun RunScript(const std::string& script, bool readAhead = true) {
         std::istringstream in(script);
@@ -119,6 +116,7 @@ protected:
 
     SceneObject& At(std::string_view path) const { return *engine.Find(path); }
 
+    MemoryPreferences prefs; // before the engine, which may still write while it unloads
     Engine engine;
     Probe* probe = nullptr;
 

@@ -20,6 +20,7 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "route/BusCollision.h"
 #include "tests/ads/AdsTest.h"
+#include "tests/support/MemoryPreferences.h"
 
 #include <unistd.h>
 
@@ -32,7 +33,7 @@
 
 namespace bg::test {
 
-class LevelTest : public AdsTest {
+class LevelTest : protected MemoryPreferences, public AdsTest {
 protected:
     static constexpr int kLevelCount = 5;
     static constexpr int kBusCount = 3;
@@ -68,7 +69,6 @@ protected:
     };
 
     LevelTest() {
-        PreferenceStore::SetCurrent(PreferenceStore::Open(":memory:"));
         MM_::levelNo = 1;
         MM_::carNumber = 1;
         MM_::weather = 1;
@@ -77,10 +77,7 @@ protected:
         StartAndInitialise();
         LoadLevelScene();
     }
-    ~LevelTest() override {
-        PreferenceStore::SetCurrent(nullptr);
-        std::filesystem::remove_all(assetDir);
-    }
+    ~LevelTest() override { std::filesystem::remove_all(assetDir); }
 
     static PreferenceStore& Prefs() { return PreferenceStore::Current(); }
 

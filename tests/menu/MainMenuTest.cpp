@@ -172,7 +172,7 @@ TEST_F(MainMenuTest, ShowInterAsksForTheLoadingAd) {
 
 // ---- the level panel's lock display ---------------------------------------------------------
 
-class LevelLockTest : public SceneTest {
+class LevelLockTest : protected MemoryPreferences, public SceneTest {
 protected:
     static constexpr int kSlots = 5;
 
@@ -182,9 +182,6 @@ protected:
         SceneObject* done;
         SceneObject* green;
     };
-
-    LevelLockTest() { PreferenceStore::SetCurrent(PreferenceStore::Open(":memory:")); }
-    ~LevelLockTest() override { PreferenceStore::SetCurrent(nullptr); }
 
     SceneObject& Child(const std::string& name, bool active, SceneObject& parent) {
         SceneObject& o = Create(name, &parent);

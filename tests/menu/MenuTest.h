@@ -21,6 +21,7 @@
 #include "platform/ui/UiClasses.h"
 #include "state/PrefKeys.h"
 #include "tests/ads/AdsTest.h"
+#include "tests/support/MemoryPreferences.h"
 
 #include <array>
 #include <memory>
@@ -29,7 +30,7 @@
 
 namespace bg::test {
 
-class MenuTest : public AdsTest {
+class MenuTest : protected MemoryPreferences, public AdsTest {
 protected:
     static constexpr int kBusCount = 3;
     static constexpr int kCoinDisplays = 6;
@@ -39,7 +40,6 @@ protected:
         RegisterUiClasses(Registry::Global());
         RegisterAnimClasses(Registry::Global());
         RegisterMenuClasses(Registry::Global());
-        PreferenceStore::SetCurrent(PreferenceStore::Open(":memory:"));
         MM_::levelNo = 0;
         MM_::carNumber = 0;
         MM_::weather = 0;
@@ -48,7 +48,6 @@ protected:
         StartAndInitialise();
         menu = BuildMenu();
     }
-    ~MenuTest() override { PreferenceStore::SetCurrent(nullptr); }
 
     static PreferenceStore& Prefs() { return PreferenceStore::Current(); }
 

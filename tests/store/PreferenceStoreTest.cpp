@@ -170,7 +170,8 @@ TEST_F(PreferenceStoreTest, PendingChangesAreStoredWhenTheStoreGoes) {
     PreferenceStore::SetCurrent(PreferenceStore::Open(m_path));
     PreferenceStore::Current().SetInt("replaced", 2);
     PreferenceStore::SetCurrent(nullptr);
-    EXPECT_EQ(PreferenceStore::Current().GetInt("closed"), 0) << "a reset current store is a fresh one";
+    EXPECT_THROW(PreferenceStore::Current(), std::logic_error)
+        << "a reset current store is closed, not a fresh one";
 
     auto store = PreferenceStore::Open(m_path);
     EXPECT_EQ(store->GetInt("closed"), 1);

@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
@@ -19,7 +20,15 @@
 namespace bg {
 namespace {
 
-constexpr int kMaxLights = 8;
+// Spot-lit programs are built for these light counts; a frame's lights are padded to the next.
+constexpr std::array<int, 4> kLightSlots = {1, 2, 4, kMaxSpotLights};
+// Lit programs by variant: untextured then textured, each without spot lights and then for each
+// of kLightSlots.
+constexpr std::size_t kLitVariantsPerTexturing = 1 + kLightSlots.size();
+
+std::size_t LitVariant(bool textured, std::size_t lightSlots) {
+    return (textured ? kLitVariantsPerTexturing : 0) + lightSlots;
+}
 constexpr Color kNoCameraColour{0.08f, 0.09f, 0.11f, 1};
 
 enum LitUniform {
@@ -36,16 +45,15 @@ enum LitUniform {
     kAmbientGround,
     kFogColor,
     kFogRange,
-    kLightCount,
     kLightPosition,
     kLightDirection,
     kLightColor,
 };
 const std::vector<const char*> kLitNames = {
-    "u_viewProjection", "u_color",          "u_uvTransform",  "u_mainTexture", "u_unlit",
-    "u_gloss",          "u_cameraPosition", "u_sunDirection", "u_sunColor",    "u_ambientSky",
-    "u_ambientGround",  "u_fogColor",       "u_fogRange",     "u_lightCount",  "u_lightPosition",
-    "u_lightDirection", "u_lightColor"};
+    "u_viewProjection", "u_color",         "u_uvTransform",    "u_mainTexture",
+    "u_unlit",          "u_gloss",         "u_cameraPosition", "u_sunDirection",
+    "u_sunColor",       "u_ambientSky",    "u_ambientGround",  "u_fogColor",
+    "u_fogRange",       "u_lightPosition", "u_lightDirection", "u_lightColor"};
 
 enum SkyUniform {
     kSkyInverse,
@@ -107,6 +115,7 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, Vector3 c, float r) {
 constexpr float kGroundRadius = 40; // pieces this big (ground, roads) are drawn after the rest
 constexpr float kMinPixels = 1.5f;  // bounding spheres smaller than this on screen are not drawn
 constexpr int kDrawsPerFlush = 32;
+constexpr int kFramesBeforeWarming = 2;
 
 } // namespace
 
@@ -130,9 +139,24 @@ struct Renderer::FrameLights {
     Vector2 fogRange{0, 0};
     const Material* sky = nullptr;
     int lightCount = 0;
-    std::array<Vector4, kMaxLights> lightPosition{};
-    std::array<Vector4, kMaxLights> lightDirection{};
-    std::array<Vector4, kMaxLights> lightColor{};
+    std::size_t lightSlots = 0; ///< index into kLightSlots plus one; 0 without spot or point lights
+    std::array<Vector4, kMaxSpotLights> lightPosition{};
+    std::array<Vector4, kMaxSpotLights> lightDirection{};
+    std::array<Vector4, kMaxSpotLights> lightColor{};
+    int SlotCount() const { return lightSlots ? kLightSlots[lightSlots - 1] : 0; }
+};
+
+struct Renderer::View {
+    int x, y, width, height; // pixels
+    Matrix4 viewProjection;
+    Vector3 eye;
+};
+
+struct Renderer::Batch {
+    const Item* first;
+    std::size_t offset;
+    int count;
+    bool spotLit; // some instance is within reach of a spot or point light
 };
 
 Renderer::Renderer(GlDevice& device)
@@ -163,9 +187,9 @@ bool Renderer::SceneTarget(int width, int height) {
 }
 
 bool Renderer::Build(Program& program, ShaderProgram which, const std::vector<const char*>& names,
-                     std::string& error) {
+                     std::string& error, int spotLights) {
     const ShaderSource src =
-        GetShaderSource(which, m_device.IsEs() ? ShaderDialect::Es30 : ShaderDialect::Gl33);
+        GetShaderSource(which, m_device.IsEs() ? ShaderDialect::Es30 : ShaderDialect::Gl33, spotLights);
     std::string log;
     program.id = m_device.CreateProgram(src.vertex, src.fragment, log);
     if (!program.id) {
@@ -178,16 +202,38 @@ bool Renderer::Build(Program& program, ShaderProgram which, const std::vector<co
 }
 
 bool Renderer::Init(std::string& error) {
-    const ShaderProgram lit[] = {ShaderProgram::Lit, ShaderProgram::LitTextured, ShaderProgram::LitSpotLights,
-                                 ShaderProgram::LitTexturedSpotLights};
-    for (std::size_t i = 0; i < m_lit.size(); ++i)
-        if (!Build(m_lit[i], lit[i], kLitNames, error))
-            return false;
-    if (!Build(m_sky, ShaderProgram::Sky, kSkyNames, error) ||
+    if (!Build(m_lit[LitVariant(false, 0)], ShaderProgram::Lit, kLitNames, error) ||
+        !Build(m_sky, ShaderProgram::Sky, kSkyNames, error) ||
         !Build(m_particles, ShaderProgram::Particles, kParticleNames, error) || !m_ui->Init(error))
         return false;
     m_particleQuad = m_device.CreateParticleQuad();
     return true;
+}
+
+Renderer::Program& Renderer::LitProgram(std::size_t variant) {
+    static_assert(std::tuple_size_v<decltype(m_lit)> == 2 * kLitVariantsPerTexturing);
+    Program& program = m_lit[variant];
+    if (!program.id && !program.failed) {
+        const bool textured = variant >= kLitVariantsPerTexturing;
+        const std::size_t slots = variant % kLitVariantsPerTexturing;
+        const ShaderProgram which =
+            slots ? (textured ? ShaderProgram::LitTexturedSpotLights : ShaderProgram::LitSpotLights)
+                  : (textured ? ShaderProgram::LitTextured : ShaderProgram::Lit);
+        std::string error;
+        program.failed = !Build(program, which, kLitNames, error, slots ? kLightSlots[slots - 1] : 1);
+        if (program.failed)
+            Log::Warning("render: {}; drawing with the plain lit shader instead", error);
+    }
+    // The plain variant is built by Init.
+    return program.id ? program : m_lit[LitVariant(false, 0)];
+}
+
+void Renderer::WarmNextProgram() {
+    for (std::size_t i = 0; i < m_lit.size(); ++i)
+        if (!m_lit[i].id && !m_lit[i].failed) {
+            LitProgram(i);
+            return;
+        }
 }
 
 unsigned Renderer::StreamBuffer() {
@@ -271,6 +317,10 @@ void Renderer::DrawFrame(const std::vector<Scene*>& scenes, int width, int heigh
         m_device.Blit(m_sceneTarget, framebuffer, width, height);
     m_ui->Draw(UiLayout::Build(scenes), width, height);
     m_stats.drawCalls += m_ui->LastDrawCalls();
+    // The variants no frame has needed yet are built one a frame once the first frames are out,
+    // so that neither start-up nor the first frame to need one waits for them all.
+    if (++m_framesDrawn > kFramesBeforeWarming)
+        WarmNextProgram();
 }
 
 void Renderer::DrawPanels(const std::vector<UiPanel>& panels, int width, int height) {
@@ -280,19 +330,45 @@ void Renderer::DrawPanels(const std::vector<UiPanel>& panels, int width, int hei
     m_stats.drawCalls += m_ui->LastDrawCalls();
 }
 
-void Renderer::DrawCamera(const Camera& camera, int width, int height, const FrameLights& frameLights) {
+Renderer::View Renderer::ViewOf(const Camera& camera, int width, int height) {
     const Vector4 r = glm::clamp(camera.viewportRect, Vector4(0), Vector4(1));
-    const int vx = static_cast<int>(r.x * static_cast<float>(width)),
-              vy = static_cast<int>(r.y * static_cast<float>(height));
-    const int vw = std::max(1, static_cast<int>(r.z * static_cast<float>(width)));
-    const int vh = std::max(1, static_cast<int>(r.w * static_cast<float>(height)));
-    const Matrix4 viewProjection =
-        camera.ProjectionMatrix(static_cast<float>(vw) / static_cast<float>(vh)) * camera.ViewMatrix();
-    const Vector3 eye = camera.GetTransform().Position();
+    View view{};
+    view.x = static_cast<int>(r.x * static_cast<float>(width));
+    view.y = static_cast<int>(r.y * static_cast<float>(height));
+    view.width = std::max(1, static_cast<int>(r.z * static_cast<float>(width)));
+    view.height = std::max(1, static_cast<int>(r.w * static_cast<float>(height)));
+    view.viewProjection =
+        camera.ProjectionMatrix(static_cast<float>(view.width) / static_cast<float>(view.height)) *
+        camera.ViewMatrix();
+    view.eye = camera.GetTransform().Position();
+    return view;
+}
 
-    m_device.Viewport(vx, vy, vw, vh);
-    m_device.SetScissor(true, vx, vy, vw, vh);
-    const Color horizon = SkyHorizon(frameLights);
+void Renderer::DrawCamera(const Camera& camera, int width, int height, const FrameLights& frameLights) {
+    const View view = ViewOf(camera, width, height);
+    m_device.Viewport(view.x, view.y, view.width, view.height);
+    ClearView(camera, view, frameLights);
+    const FrameLights lights = WithNearestLights(frameLights, view.eye);
+    std::vector<Item*> opaque, transparent;
+    SelectVisible(camera, view, opaque, transparent);
+
+    m_device.SetCulling(true);
+    m_device.SetDepth(true, true);
+    m_device.SetBlend(BlendMode::Off);
+    DrawMeshes(opaque, view, lights, false);
+    if (camera.clearFlags == CameraClear::Skybox && lights.sky)
+        DrawSky(view.viewProjection, camera.GetTransform(), lights);
+    m_device.SetDepth(true, false);
+    m_device.SetBlend(BlendMode::Alpha);
+    DrawMeshes(transparent, view, lights, true);
+    DrawParticles(view.viewProjection, camera);
+    m_device.SetDepth(true, true);
+    m_device.SetBlend(BlendMode::Off);
+}
+
+void Renderer::ClearView(const Camera& camera, const View& view, const FrameLights& lights) {
+    m_device.SetScissor(true, view.x, view.y, view.width, view.height);
+    const Color horizon = SkyHorizon(lights);
     switch (camera.clearFlags) {
     case CameraClear::Skybox:
         m_device.Clear(&horizon, true);
@@ -307,8 +383,9 @@ void Renderer::DrawCamera(const Camera& camera, int width, int height, const Fra
         break;
     }
     m_device.SetScissor(false);
+}
 
-    // The nearest spot and point lights.
+Renderer::FrameLights Renderer::WithNearestLights(const FrameLights& frameLights, Vector3 eye) const {
     FrameLights lights = frameLights;
     std::vector<const Light*> near;
     for (const Light* l : m_lights)
@@ -319,7 +396,7 @@ void Renderer::DrawCamera(const Camera& camera, int width, int height, const Fra
                glm::length(b->GetTransform().Position() - eye);
     });
     for (const Light* l : near) {
-        if (lights.lightCount == kMaxLights)
+        if (lights.lightCount == kMaxSpotLights)
             break;
         const auto i = static_cast<std::size_t>(lights.lightCount++);
         const Transform& t = l->GetTransform();
@@ -329,15 +406,30 @@ void Renderer::DrawCamera(const Camera& camera, int width, int height, const Fra
         lights.lightDirection[i] = {t.Forward(), spot ? std::cos(half) : -2.0f};
         lights.lightColor[i] = {Rgb(l->color, l->intensity), spot ? std::cos(half * 0.7f) : -1.5f};
     }
+    if (lights.lightCount == 0)
+        return lights;
+    while (kLightSlots[lights.lightSlots] < lights.lightCount)
+        ++lights.lightSlots;
+    ++lights.lightSlots;
+    // The slots past the last light hold lights of no colour, which add nothing.
+    for (auto i = static_cast<std::size_t>(lights.lightCount);
+         i < static_cast<std::size_t>(lights.SlotCount()); ++i) {
+        lights.lightPosition[i] = {0, 0, 0, 1};
+        lights.lightDirection[i] = {0, 0, 1, -2};
+        lights.lightColor[i] = {0, 0, 0, -1.5f};
+    }
+    return lights;
+}
 
-    const std::array<Vector4, 6> planes = FrustumPlanes(viewProjection);
+void Renderer::SelectVisible(const Camera& camera, const View& view, std::vector<Item*>& opaque,
+                             std::vector<Item*>& transparent) {
+    const std::array<Vector4, 6> planes = FrustumPlanes(view.viewProjection);
     // Pixels per metre at unit distance: things smaller than a pixel are left out.
     const float pixelsPerRadian =
-        static_cast<float>(vh) /
+        static_cast<float>(view.height) /
         (2 * std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) / 2));
-    std::vector<Item*> opaque, transparent;
     for (Item& item : m_items) {
-        item.distance = glm::length(item.centre - eye);
+        item.distance = glm::length(item.centre - view.eye);
         const bool tiny = item.radius * pixelsPerRadian < item.distance * kMinPixels;
         if (tiny || !SphereVisible(planes, item.centre, item.radius)) {
             ++m_stats.culled;
@@ -349,19 +441,6 @@ void Renderer::DrawCamera(const Camera& camera, int width, int height, const Fra
     SortFrontToBack(opaque);
     std::sort(transparent.begin(), transparent.end(),
               [](const Item* a, const Item* b) { return a->distance > b->distance; });
-
-    m_device.SetCulling(true);
-    m_device.SetDepth(true, true);
-    m_device.SetBlend(BlendMode::Off);
-    DrawMeshes(opaque, viewProjection, eye, lights, false);
-    if (camera.clearFlags == CameraClear::Skybox && lights.sky)
-        DrawSky(viewProjection, camera.GetTransform(), lights);
-    m_device.SetDepth(true, false);
-    m_device.SetBlend(BlendMode::Alpha);
-    DrawMeshes(transparent, viewProjection, eye, lights, true);
-    DrawParticles(viewProjection, camera);
-    m_device.SetDepth(true, true);
-    m_device.SetBlend(BlendMode::Off);
 }
 
 void Renderer::SortFrontToBack(std::vector<Item*>& items) {
@@ -398,16 +477,7 @@ void Renderer::SortFrontToBack(std::vector<Item*>& items) {
     items = std::move(ordered);
 }
 
-void Renderer::DrawMeshes(const std::vector<Item*>& items, const Matrix4& viewProjection, Vector3 eye,
-                          const FrameLights& lights, bool transparent) {
-    if (items.empty())
-        return;
-    struct Batch {
-        const Item* first;
-        std::size_t offset;
-        int count;
-        bool spotLit; // some instance is within reach of a spot or point light
-    };
+unsigned Renderer::BuildBatches(const std::vector<Item*>& items, const FrameLights& lights) {
     auto reached = [&](const Item& item) {
         for (int i = 0; i < lights.lightCount; ++i) {
             const Vector4& l = lights.lightPosition[static_cast<std::size_t>(i)];
@@ -416,57 +486,43 @@ void Renderer::DrawMeshes(const std::vector<Item*>& items, const Matrix4& viewPr
         }
         return false;
     };
-    std::vector<Batch> batches;
+    m_batches.clear();
     m_matrices.clear();
     for (const Item* item : items) {
-        if (batches.empty() || batches.back().first->material != item->material ||
-            batches.back().first->mesh != item->mesh)
-            batches.push_back({item, m_matrices.size() * sizeof(Matrix4), 0, false});
+        if (m_batches.empty() || m_batches.back().first->material != item->material ||
+            m_batches.back().first->mesh != item->mesh)
+            m_batches.push_back({item, m_matrices.size() * sizeof(Matrix4), 0, false});
         m_matrices.push_back(item->world);
-        ++batches.back().count;
-        batches.back().spotLit = batches.back().spotLit || reached(*item);
+        ++m_batches.back().count;
+        m_batches.back().spotLit = m_batches.back().spotLit || reached(*item);
     }
     const unsigned instances = StreamBuffer();
     m_device.Upload(instances, m_matrices.data(), m_matrices.size() * sizeof(Matrix4));
+    return instances;
+}
 
-    for (const Program& p : m_lit) {
-        const std::vector<int>& u = p.uniforms;
-        m_device.UseProgram(p.id);
-        m_device.SetMat4(u[kViewProjection], viewProjection);
-        m_device.SetVec3(u[kCameraPosition], eye);
-        m_device.SetVec3(u[kSunDirection], glm::normalize(lights.sunDirection));
-        m_device.SetVec3(u[kSunColor], lights.sunColor);
-        m_device.SetVec3(u[kAmbientSky], lights.ambientSky);
-        m_device.SetVec3(u[kAmbientGround], lights.ambientGround);
-        m_device.SetVec4(u[kFogColor], lights.fogColor);
-        m_device.SetVec2(u[kFogRange], lights.fogRange);
-        m_device.SetInt(u[kMainTexture], 0);
-        m_device.SetInt(u[kLightCount], lights.lightCount);
-        m_device.SetVec4Array(u[kLightPosition], lights.lightPosition.data(), lights.lightCount);
-        m_device.SetVec4Array(u[kLightDirection], lights.lightDirection.data(), lights.lightCount);
-        m_device.SetVec4Array(u[kLightColor], lights.lightColor.data(), lights.lightCount);
-    }
+void Renderer::DrawMeshes(const std::vector<Item*>& items, const View& view, const FrameLights& lights,
+                          bool transparent) {
+    if (items.empty())
+        return;
+    const unsigned instances = BuildBatches(items, lights);
+    ++m_pass;
     // Blended blobs (shadows, glass) are seen from both sides.
     m_device.SetCulling(!transparent);
     const Program* current = nullptr;
     const Material* bound = nullptr;
-    for (const Batch& b : batches) {
+    for (const Batch& b : m_batches) {
         const Material* m = b.first->material;
-        const Program& program = m_lit[(m->mainTexture ? 1 : 0) + (b.spotLit ? 2 : 0)];
-        const std::vector<int>& u = program.uniforms;
+        Program& program =
+            LitProgram(LitVariant(m->mainTexture != nullptr, b.spotLit ? lights.lightSlots : 0));
         if (&program != current) {
             current = &program;
             bound = nullptr;
-            m_device.UseProgram(program.id);
+            UseLitProgram(program, view, lights);
         }
         if (m != bound) {
             bound = m;
-            m_device.SetVec4(u[kColor], {m->color.r, m->color.g, m->color.b, m->color.a});
-            m_device.SetVec4(u[kUvTransform], {m->mainTextureScale, m->mainTextureOffset});
-            m_device.SetFloat(u[kUnlit], m->shader == ShaderKind::Unlit ? 1.0f : 0.0f);
-            m_device.SetFloat(u[kGloss], m->GetFloat("_Glossiness", 0));
-            if (m->mainTexture)
-                m_device.BindTexture(0, m_assets->TextureFor(m->mainTexture));
+            SetMaterial(program, *m);
         }
         m_device.DrawMeshInstances(b.first->mesh->geometry, instances, b.offset, b.count);
         ++m_stats.drawCalls;
@@ -475,6 +531,36 @@ void Renderer::DrawMeshes(const std::vector<Item*>& items, const Matrix4& viewPr
         if (m_device.IsSoftware() && m_stats.drawCalls % kDrawsPerFlush == 0)
             m_device.Flush();
     }
+}
+
+void Renderer::UseLitProgram(Program& program, const View& view, const FrameLights& lights) {
+    m_device.UseProgram(program.id);
+    if (program.pass == m_pass)
+        return;
+    program.pass = m_pass;
+    const std::vector<int>& u = program.uniforms;
+    m_device.SetMat4(u[kViewProjection], view.viewProjection);
+    m_device.SetVec3(u[kCameraPosition], view.eye);
+    m_device.SetVec3(u[kSunDirection], glm::normalize(lights.sunDirection));
+    m_device.SetVec3(u[kSunColor], lights.sunColor);
+    m_device.SetVec3(u[kAmbientSky], lights.ambientSky);
+    m_device.SetVec3(u[kAmbientGround], lights.ambientGround);
+    m_device.SetVec4(u[kFogColor], lights.fogColor);
+    m_device.SetVec2(u[kFogRange], lights.fogRange);
+    m_device.SetInt(u[kMainTexture], 0);
+    m_device.SetVec4Array(u[kLightPosition], lights.lightPosition.data(), lights.SlotCount());
+    m_device.SetVec4Array(u[kLightDirection], lights.lightDirection.data(), lights.SlotCount());
+    m_device.SetVec4Array(u[kLightColor], lights.lightColor.data(), lights.SlotCount());
+}
+
+void Renderer::SetMaterial(const Program& program, const Material& m) {
+    const std::vector<int>& u = program.uniforms;
+    m_device.SetVec4(u[kColor], {m.color.r, m.color.g, m.color.b, m.color.a});
+    m_device.SetVec4(u[kUvTransform], {m.mainTextureScale, m.mainTextureOffset});
+    m_device.SetFloat(u[kUnlit], m.shader == ShaderKind::Unlit ? 1.0f : 0.0f);
+    m_device.SetFloat(u[kGloss], m.GetFloat("_Glossiness", 0));
+    if (m.mainTexture)
+        m_device.BindTexture(0, m_assets->TextureFor(m.mainTexture));
 }
 
 namespace {

@@ -16,6 +16,7 @@ class Transform;
 class Environment;
 class GpuAssets;
 class Light;
+class Material;
 class MeshRenderer;
 class ParticleEffect;
 class Scene;
@@ -56,19 +57,38 @@ private:
     struct Program {
         unsigned id = 0;
         std::vector<int> uniforms;
+        bool failed = false; ///< did not build; not tried again
+        int pass = -1;       ///< the DrawMeshes call whose camera and lights it holds
     };
     struct Item;
     struct FrameLights;
+    struct View;
+    struct Batch;
     void Gather(const std::vector<Scene*>& scenes);
     void DrawCamera(const Camera& camera, int width, int height, const FrameLights& lights);
+    static View ViewOf(const Camera& camera, int width, int height);
+    void ClearView(const Camera& camera, const View& view, const FrameLights& lights);
+    /// The frame's lights plus the spot and point lights nearest the eye.
+    FrameLights WithNearestLights(const FrameLights& frameLights, Vector3 eye) const;
+    /// The items the camera sees, opaque ones grouped front to back, transparent ones back to front.
+    void SelectVisible(const Camera& camera, const View& view, std::vector<Item*>& opaque,
+                       std::vector<Item*>& transparent);
     static void SortFrontToBack(std::vector<Item*>& items);
-    void DrawMeshes(const std::vector<Item*>& items, const Matrix4& viewProjection, Vector3 eye,
-                    const FrameLights& lights, bool transparent);
+    void DrawMeshes(const std::vector<Item*>& items, const View& view, const FrameLights& lights,
+                    bool transparent);
+    /// Fills m_batches (runs of one material and mesh) and returns the buffer of their matrices.
+    unsigned BuildBatches(const std::vector<Item*>& items, const FrameLights& lights);
+    void UseLitProgram(Program& program, const View& view, const FrameLights& lights);
+    void SetMaterial(const Program& program, const Material& material);
     void DrawSky(const Matrix4& viewProjection, const Transform& eye, const FrameLights& lights);
     static Color SkyHorizon(const FrameLights& lights);
     void DrawParticles(const Matrix4& viewProjection, const Camera& camera);
     bool Build(Program& program, ShaderProgram which, const std::vector<const char*>& names,
-               std::string& error);
+               std::string& error, int spotLights = 1);
+    /// A lit variant, built on first use; the plain one where it fails to build.
+    Program& LitProgram(std::size_t variant);
+    /// Builds the first lit variant not built yet, if any.
+    void WarmNextProgram();
 
     /// The target the cameras draw into when the scene scale is below 1; false when the driver
     /// refuses one (the cameras then draw at full size).
@@ -79,8 +99,11 @@ private:
     GlDevice::Target m_sceneTarget;
     std::unique_ptr<GpuAssets> m_assets;
     std::unique_ptr<UiPainter> m_ui;
-    /// Lit programs by variant: bit 0 textured, bit 1 spot lights.
-    std::array<Program, 4> m_lit;
+    /// Lit programs by variant (see LitVariant in Renderer.cpp): untextured and textured, each
+    /// without spot lights and for each light count spot-lit programs are built for.
+    std::array<Program, 10> m_lit;
+    int m_pass = 0;
+    int m_framesDrawn = 0;
     Program m_sky, m_particles;
     /// A buffer no draw of this frame uses yet: rewriting one that queued draws read makes
     /// software drivers finish everything first.
@@ -96,6 +119,7 @@ private:
     std::vector<const ParticleEffect*> m_effects;
     const Environment* m_environment = nullptr;
     std::vector<Matrix4> m_matrices;
+    std::vector<Batch> m_batches;
     std::vector<ParticleInstance> m_particleData;
     Stats m_stats;
 };

@@ -1,5 +1,7 @@
 #include "platform/render/ShaderSources.h"
 
+#include <algorithm>
+
 namespace bg {
 namespace {
 
@@ -9,7 +11,8 @@ namespace {
 // pixel on a flat face, and far cheaper on software rasterisers): the plain variant's fragments
 // only take the interpolated colour. Textures and spot lights (whose pools of light cross faces)
 // are per pixel, in variants chosen per batch, since software rasterisers run both sides of a
-// branch and the compiler unrolls the light loop.
+// branch. The light loop has a bound fixed per variant (LIGHT_COUNT): a bound read from a uniform
+// made the loop cost a software rasteriser more than the rest of the pixel together.
 constexpr const char* kLitVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -94,10 +97,9 @@ uniform sampler2D u_mainTexture;
 in vec3 v_world;
 in vec3 v_normal;
 in vec3 v_albedo;
-uniform int u_lightCount;
-uniform vec4 u_lightPosition[8];  // xyz, w: range
-uniform vec4 u_lightDirection[8]; // xyz, w: cos of the outer cone (-2 for point lights)
-uniform vec4 u_lightColor[8];     // rgb * intensity, w: cos of the inner cone
+uniform vec4 u_lightPosition[LIGHT_COUNT];  // xyz, w: range
+uniform vec4 u_lightDirection[LIGHT_COUNT]; // xyz, w: cos of the outer cone (-2 for point lights)
+uniform vec4 u_lightColor[LIGHT_COUNT];     // rgb * intensity, w: cos of the inner cone
 #endif
 out vec4 o_color;
 void main() {
@@ -114,7 +116,7 @@ void main() {
 #ifdef SPOT_LIGHTS
     vec3 n = normalize(v_normal);
     vec3 extra = vec3(0.0);
-    for (int i = 0; i < u_lightCount; ++i) {
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 d = u_lightPosition[i].xyz - v_world;
         float len = length(d);
         vec3 l = d / max(len, 1e-4);
@@ -272,17 +274,19 @@ ShaderSource Variant(const std::string& version, const std::string& defines, con
 
 } // namespace
 
-ShaderSource GetShaderSource(ShaderProgram program, ShaderDialect dialect) {
+ShaderSource GetShaderSource(ShaderProgram program, ShaderDialect dialect, int spotLights) {
     const std::string version = dialect == ShaderDialect::Es30 ? "#version 300 es\n" : "#version 330 core\n";
+    const std::string lights = "#define SPOT_LIGHTS 1\n#define LIGHT_COUNT " +
+                               std::to_string(std::clamp(spotLights, 1, kMaxSpotLights)) + "\n";
     switch (program) {
     case ShaderProgram::Lit:
         return {version + kLitVertex, version + kLitFragment};
     case ShaderProgram::LitTextured:
         return Variant(version, "#define TEXTURED 1\n", kLitVertex, kLitFragment);
     case ShaderProgram::LitSpotLights:
-        return Variant(version, "#define SPOT_LIGHTS 1\n", kLitVertex, kLitFragment);
+        return Variant(version, lights, kLitVertex, kLitFragment);
     case ShaderProgram::LitTexturedSpotLights:
-        return Variant(version, "#define TEXTURED 1\n#define SPOT_LIGHTS 1\n", kLitVertex, kLitFragment);
+        return Variant(version, "#define TEXTURED 1\n" + lights, kLitVertex, kLitFragment);
     case ShaderProgram::Sky:
         return {version + kSkyVertex, version + kSkyFragment};
     case ShaderProgram::Particles:

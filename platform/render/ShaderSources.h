@@ -24,8 +24,12 @@ struct ShaderSource {
     std::string fragment;
 };
 
+/// The most spot and point lights a spot-lit program takes.
+inline constexpr int kMaxSpotLights = 8;
+
 /// The source of one program. The two dialects differ only in their first (#version) line;
-/// variants add #define lines after it.
-ShaderSource GetShaderSource(ShaderProgram program, ShaderDialect dialect);
+/// variants add #define lines after it. Spot-lit programs take exactly `spotLights` lights
+/// (1 to kMaxSpotLights); the others ignore it.
+ShaderSource GetShaderSource(ShaderProgram program, ShaderDialect dialect, int spotLights = 1);
 
 } // namespace bg

@@ -2,6 +2,7 @@
 // display); skipped where there is none.
 #include "platform/render/Camera.h"
 #include "platform/render/GlDevice.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/RenderSystem.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/UiRect.h"
 #include "tests/support/SceneTest.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace bg::test {
@@ -105,11 +107,16 @@ TEST_F(GlRenderTest, EveryShaderCompilesAsGlsl330AndGlslEs300) {
              {ShaderProgram::Lit, ShaderProgram::LitTextured, ShaderProgram::LitSpotLights,
               ShaderProgram::LitTexturedSpotLights, ShaderProgram::Sky, ShaderProgram::Particles,
               ShaderProgram::Ui, ShaderProgram::UiText, ShaderProgram::UiColor}) {
-            const ShaderSource src = GetShaderSource(p, dialect);
-            std::string log;
-            const unsigned program = dev->CreateProgram(src.vertex, src.fragment, log);
-            EXPECT_NE(program, 0u) << "program " << static_cast<int>(p) << ": " << log;
-            dev->DeleteProgram(program);
+            const bool spotLit =
+                p == ShaderProgram::LitSpotLights || p == ShaderProgram::LitTexturedSpotLights;
+            for (int lights : spotLit ? std::vector{1, 2, 4, kMaxSpotLights} : std::vector{1}) {
+                const ShaderSource src = GetShaderSource(p, dialect, lights);
+                std::string log;
+                const unsigned program = dev->CreateProgram(src.vertex, src.fragment, log);
+                EXPECT_NE(program, 0u)
+                    << "program " << static_cast<int>(p) << " for " << lights << ": " << log;
+                dev->DeleteProgram(program);
+            }
         }
     }
     context->MakeCurrent();
@@ -133,6 +140,44 @@ TEST_F(GlRenderTest, CubesAppearWhereTheCameraSeesThem) {
     EXPECT_GE(renderer->LastStats().culled, 1) << "the cube behind the camera is culled";
     EXPECT_TRUE(ahead.IsVisible());
     EXPECT_FALSE(behind.IsVisible());
+}
+
+TEST_F(GlRenderTest, EachSpotLightMakesItsPoolAndSpareSlotsAddNothing) {
+    const Camera& cam = CameraLookingForward();
+    MeshRenderer& wall = Cube("Wall", {0, 0, 10.5f}, {0.5f, 0.5f, 0.5f, 1});
+    wall.material->shader = ShaderKind::Lit;
+    wall.GetTransform().SetLocalScale({20, 20, 1});
+    Draw();
+    const Rgb unlit = Pixel(kSize / 2, 4);
+    const float pixelsPerMetre = kSize / 2 / (10 * std::tan(glm::radians(cam.fieldOfView / 2)));
+    // lights in a row; spot-lit programs take 1, 2, 4 or 8, so 3 and 5 leave slots spare
+    for (int count : {1, 3, 5}) {
+        SCOPED_TRACE(count);
+        std::vector<SceneObject*> spots;
+        for (int i = 0; i < count; ++i) {
+            const float x =
+                count == 1 ? 0.0f : -3.5f + 7.0f * static_cast<float>(i) / static_cast<float>(count - 1);
+            spots.push_back(&Create("Spot"));
+            spots.back()->GetTransform().SetLocalPosition({x, 0, 6}); // shining along +Z onto the wall
+            Light& light = spots.back()->AddComponent<Light>();
+            light.type = LightType::Spot;
+            light.color = {1, 1, 1, 1};
+            light.intensity = 2;
+            light.range = 10;
+            light.spotAngle = 30;
+        }
+        Draw();
+        const Rgb above = Pixel(kSize / 2, 4);
+        EXPECT_NEAR(above.r, unlit.r, 2) << "outside every cone the wall is as without lights";
+        EXPECT_NEAR(above.b, unlit.b, 2);
+        for (const SceneObject* spot : spots) {
+            const float x = spot->GetTransform().Position().x;
+            const Rgb pool = Pixel(kSize / 2 + static_cast<int>(std::lround(x * pixelsPerMetre)), kSize / 2);
+            EXPECT_GT(pool.r, unlit.r + 40) << "the pool of the light at x = " << x;
+        }
+        for (SceneObject* spot : spots)
+            spot->SetActive(false);
+    }
 }
 
 TEST_F(GlRenderTest, DisabledRenderersAndCamerasDrawNothing) {

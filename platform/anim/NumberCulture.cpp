@@ -8,10 +8,6 @@ std::string& Separator() {
 }
 } // namespace
 
-const std::string& NumberCulture::GroupSeparator() {
-    return Separator();
-}
-
 void NumberCulture::SetGroupSeparator(std::string separator) {
     Separator() = std::move(separator);
 }

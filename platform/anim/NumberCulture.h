@@ -8,8 +8,6 @@ namespace bg {
 /// culture's group separator. English (the default) writes 2000 as "2,000".
 class NumberCulture {
 public:
-    /// The separator in use; "," until set.
-    static const std::string& GroupSeparator();
     /// Sets the separator the culture groups thousands with ("," English, "." German, " " French).
     static void SetGroupSeparator(std::string separator);
     /// `value` with its thousands grouped: "0", "999", "2,000", "-1,234,567".

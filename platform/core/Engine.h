@@ -80,7 +80,6 @@ public:
     void SetForeground(bool foreground);
 
     SequenceRunner& Sequences() { return m_sequences; }
-    std::size_t LiveBehaviourCount() const { return m_live.size() - m_liveHoles; }
 
 private:
     friend class Lifecycle;

@@ -273,7 +273,6 @@ template <typename T> struct IsRef : std::false_type {};
 template <typename T> struct IsRef<Ref<T>> : std::true_type {};
 template <typename T> struct IsVector : std::false_type {};
 template <typename T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
-const RecordInfo& RecordOf(const std::type_info& type);
 template <typename T> const RecordInfo* RecordFor();
 } // namespace detail
 

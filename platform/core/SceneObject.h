@@ -103,13 +103,6 @@ public:
         for (const auto& child : m_children)
             child->GetComponentsInChildren(out, includeInactive);
     }
-    /// First T on this object or an ancestor.
-    template <typename T> T* GetComponentInParent() const {
-        for (const SceneObject* o = this; o; o = o->m_parent)
-            if (auto* t = o->GetComponent<T>())
-                return t;
-        return nullptr;
-    }
 
 private:
     [[noreturn]] void ThrowMissing(const std::type_info& componentClass) const;

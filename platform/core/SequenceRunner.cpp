@@ -126,11 +126,6 @@ bool SequenceRunner::IsRunning(std::uint64_t id) const {
     return it != m_entries.end() && it->id == id && !it->stopped;
 }
 
-std::size_t SequenceRunner::RunningCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.stopped; }));
-}
-
 void SequenceRunner::Invoke(Behaviour& owner, std::string name, float delaySeconds,
                             std::function<void()> call) {
     m_calls.push_back(

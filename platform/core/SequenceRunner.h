@@ -27,7 +27,6 @@ public:
     /// Ends every sequence and (when `includeDelayedCalls`) every delayed call of the owner.
     void StopAll(const Behaviour& owner, bool includeDelayedCalls);
     bool IsRunning(std::uint64_t id) const;
-    std::size_t RunningCount() const;
 
     void Invoke(Behaviour& owner, std::string name, float delaySeconds, std::function<void()> call);
     void CancelInvoke(const Behaviour& owner, std::string_view name);

@@ -54,7 +54,6 @@ public:
     /// Asks the main loop to end.
     void Quit() { m_quitRequested = true; }
     bool QuitRequested() const { return m_quitRequested; }
-    void ClearQuit() { m_quitRequested = false; }
 
     /// Screen sleep timeout: kNeverSleep, kSystemSleep or seconds. Only stored; windowing reads it.
     void SetSleepTimeout(int value) { m_sleepTimeout = value; }

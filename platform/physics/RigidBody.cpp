@@ -35,13 +35,6 @@ void RigidBody::AddForce(const Vector3& force) {
     m_proxy->rigid->activate(true);
 }
 
-void RigidBody::AddImpulse(const Vector3& impulse) {
-    if (!m_proxy || m_proxy->kinematic)
-        return;
-    m_proxy->rigid->applyCentralImpulse(detail::ToBt(impulse));
-    m_proxy->rigid->activate(true);
-}
-
 void RigidBody::SetKinematic(bool kinematic) {
     isKinematic = kinematic;
     if (PhysicsSystem* physics = PhysicsSystem::Current(); physics && m_proxy)

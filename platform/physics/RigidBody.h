@@ -34,8 +34,6 @@ public:
     void SetAngularVelocity(const Vector3& radiansPerSecond);
     /// Pushes with `force` newtons through the centre of mass during the next fixed step; wakes the body.
     void AddForce(const Vector3& force);
-    /// Changes the momentum at once by `impulse` (N s); wakes the body.
-    void AddImpulse(const Vector3& impulse);
     /// Switches between kinematic and dynamic at once; either way the body stops dead where it stands.
     void SetKinematic(bool kinematic);
     /// True while Bullet has put the body to sleep (it wakes when touched or pushed).

@@ -17,11 +17,4 @@ Rect UiRect::LocalRect(const Rect& parent) const {
     return {-pivot * size, (Vector2(1) - pivot) * size};
 }
 
-void UiRect::Stretch() {
-    anchorMin = Vector2(0);
-    anchorMax = Vector2(1);
-    anchoredPosition = Vector2(0);
-    sizeDelta = Vector2(0);
-}
-
 } // namespace bg

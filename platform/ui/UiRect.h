@@ -26,9 +26,6 @@ public:
     /// The element's rect relative to its own pivot (the pivot is at 0,0).
     Rect LocalRect(const Rect& parent) const;
 
-    /// Sets anchors to stretch over the parent with zero offsets (fills it).
-    void Stretch();
-
     static void Describe(ClassBuilder<UiRect>& c) {
         c.Field("anchorMin", &UiRect::anchorMin)
             .Field("anchorMax", &UiRect::anchorMax)

@@ -36,8 +36,6 @@ public:
     float slowDistance = 35;
     bool loop = false;
 
-    /// Index of the route point driven towards.
-    int NextPoint() const { return m_next; }
     /// Starts over from the route point nearest the vehicle.
     void Restart();
     bool Finished() const;

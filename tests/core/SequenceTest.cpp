@@ -184,5 +184,16 @@ TEST_F(SequenceTest, WaitUntilChecksFromTheNextFrame) {
     EXPECT_EQ(resumedAt, 2);
 }
 
+TEST(SequenceHandleTest, AHandleKeptPastItsEngineReadsAsEnded) {
+    SequenceHandle handle;
+    {
+        Engine engine;
+        Waiter& w = engine.ActiveScene().CreateObject("Waiter").AddComponent<Waiter>();
+        handle = w.StartSequence("wait", w.Seconds(1));
+        ASSERT_TRUE(handle.Running());
+    }
+    EXPECT_FALSE(handle.Running()) << "with no engine running, nothing is";
+}
+
 } // namespace
 } // namespace bg::test

@@ -124,7 +124,8 @@ void RoadStrip(MeshBuilder& b, Vector3 size, float bendDegrees, int segments, in
 
 constexpr Vector3 kBusSize{2.55f, 3.1f, 12.0f};
 
-void Bus(MeshBuilder& b) {
+// The body with its roof and both sides: the windows, the wheel arches and the doors.
+void BusBody(MeshBuilder& b) {
     const float w = kBusSize.x, hw = w / 2, l = kBusSize.z, hl = l / 2;
     const float bottom = 0.35f, top = 3.0f, winLow = 1.25f, winHigh = 2.62f;
     const Surface glass = Surface::Fixed(kGlass, 0.9f);
@@ -161,7 +162,11 @@ void Bus(MeshBuilder& b) {
     for (const Opening& d : doors)
         SideX(b, hw + 0.006f, d.z - d.width / 2, d.z + d.width / 2, bottom + 0.05f, winHigh + 0.05f,
               Surface::Fixed(kInterior), true);
+}
 
+void BusEnds(MeshBuilder& b) {
+    const float w = kBusSize.x, hw = w / 2, hl = kBusSize.z / 2;
+    const Surface glass = Surface::Fixed(kGlass, 0.9f);
     // Front: windscreen, destination sign, headlights, bumper.
     const float front = hl + 0.008f;
     SideZ(b, front, -hw + 0.1f, hw - 0.1f, 1.05f, 2.66f, glass, true);
@@ -181,6 +186,11 @@ void Bus(MeshBuilder& b) {
         SideZ(b, back, std::min(x1, x2), std::max(x1, x2), 0.7f, 1.15f, Surface::Glowing(kTaillight), false);
     }
     b.Box({0, 0.46f, -hl - 0.06f}, {w + 0.02f, 0.28f, 0.14f}, Surface::Fixed(kTrim));
+}
+
+void Bus(MeshBuilder& b) {
+    BusBody(b);
+    BusEnds(b);
 }
 
 constexpr Vector3 kDoorSize{0.06f, 2.3f, 1.2f};
@@ -205,7 +215,8 @@ void Wheel(MeshBuilder& b) {
 
 // ---- city ---------------------------------------------------------------------------------------
 
-void Building(MeshBuilder& b, Vector3 size, int variant) {
+// The block with its parapet and, on big roofs, a plant room and a vent placed by `variant`.
+void BuildingShell(MeshBuilder& b, Vector3 size, int variant) {
     const float hx = size.x / 2, hz = size.z / 2, h = size.y;
     b.Box({0, h / 2, 0}, size, Paint(), 0.3f);
     // Parapet and roof.
@@ -220,7 +231,11 @@ void Building(MeshBuilder& b, Vector3 size, int variant) {
         b.Box({ox, h + 0.7f, oz}, {2.2f, 1.4f, 2.6f}, Surface::Fixed(kSill));
         b.Cylinder({-ox * 0.5f, h + 0.1f, -oz * 0.6f}, 0.8f, 0.8f, 1.6f, 8, Surface::Fixed(kDarkMetal));
     }
+}
 
+// Windows floor by floor in one of three styles, and a shop front with an awning on the street.
+void BuildingFacades(MeshBuilder& b, Vector3 size, int variant) {
+    const float hx = size.x / 2, hz = size.z / 2, h = size.y;
     const int style = variant % 3; // 0: single windows, 1: office bands, 2: tall windows
     const float floorHeight = 3.2f;
     const int floors = std::max(1, static_cast<int>(h / floorHeight));
@@ -275,6 +290,11 @@ void Building(MeshBuilder& b, Vector3 size, int variant) {
             }
         }
     }
+}
+
+void Building(MeshBuilder& b, Vector3 size, int variant) {
+    BuildingShell(b, size, variant);
+    BuildingFacades(b, size, variant);
 }
 
 void TreeRound(MeshBuilder& b, int variant) {

@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/detail/FieldJson.h"
 #include "platform/scene/AssetFile.h"
 #include "platform/scene/SceneBuild.h"
 #include "platform/scene/SceneManager.h"

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
+#include "platform/core/detail/FieldJson.h"
+
 #include "platform/audio/ClipLength.h"
 #include "platform/core/Log.h"
 
@@ -62,8 +64,8 @@ void FieldCodec<std::shared_ptr<AudioClip>>::Read(std::shared_ptr<AudioClip>& f,
     f = std::static_pointer_cast<AudioClip>(ctx.Asset("audio", v.get<std::string>()));
 }
 
-Json FieldCodec<std::shared_ptr<AudioClip>>::Write(const std::shared_ptr<AudioClip>& f) {
-    return f ? Json(f->Name()) : Json(nullptr);
+void FieldCodec<std::shared_ptr<AudioClip>>::Write(const std::shared_ptr<AudioClip>& f, Json& out) {
+    out = f ? Json(f->Name()) : Json(nullptr);
 }
 
 } // namespace bg

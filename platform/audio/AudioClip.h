@@ -37,7 +37,7 @@ private:
 template <> struct FieldCodec<std::shared_ptr<AudioClip>> {
     static constexpr const char* kName = "audio clip";
     static void Read(std::shared_ptr<AudioClip>& f, const Json& v, FieldReadContext& ctx);
-    static Json Write(const std::shared_ptr<AudioClip>& f);
+    static void Write(const std::shared_ptr<AudioClip>& f, Json& out);
 };
 
 } // namespace bg

@@ -5,6 +5,7 @@
 #include "platform/automation/ScriptValue.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/detail/FieldJson.h"
 
 #include <istream>
 #include <limits>

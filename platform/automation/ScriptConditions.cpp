@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/detail/FieldJson.h"
 #include "platform/sdk/SdkConsole.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
@@ -55,7 +56,7 @@ ConditionResult ValueIs(Console& console, const ScriptArgs& args) {
             return {false, target.missing};
         throw ScriptFailure::BadInput(args[0].column, "expected a field path (@Class.field)");
     }
-    const Json actual = target.field.type->write(target.field.address);
+    const Json actual = WriteField(*target.field.type, target.field.address);
     return {MatchesScriptValue(actual, args[1]), "value is " + JsonText(actual)};
 }
 

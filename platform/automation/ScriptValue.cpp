@@ -1,5 +1,7 @@
 #include "platform/automation/ScriptValue.h"
 
+#include "platform/core/detail/FieldJson.h"
+
 #include <cmath>
 
 namespace bg {

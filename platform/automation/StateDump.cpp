@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
+#include "platform/core/detail/FieldJson.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace bg {
@@ -11,7 +12,7 @@ namespace {
 Json DumpComponent(Component& component) {
     Json out{{"class", component.ClassName()}, {"enabled", component.Enabled()}};
     if (const ClassInfo* info = component.Class())
-        out["fields"] = detail::WriteRecord(*info, info->self(&component));
+        detail::WriteRecord(*info, info->self(&component), out["fields"]);
     return out;
 }
 
@@ -42,7 +43,7 @@ Json DumpStatics(const Registry& registry) {
     for (const auto& info : registry.Classes())
         for (const FieldInfo& f : info->fields)
             if (f.isStatic)
-                out[info->name][f.name] = f.type->write(f.address(nullptr));
+                f.type->write(f.address(nullptr), out[info->name][f.name]);
     return out;
 }
 

@@ -1,12 +1,18 @@
 #pragma once
 // How each kind of scene field is read from scene data, written to state dumps, copied and
 // remapped. A type becomes usable as a registered field by having a FieldCodec specialisation;
-// the engine's folders add their own (materials, clips, ...) next to those types.
+// the engine's folders add their own (materials, clips, ...) next to those types. A codec has
+//
+//   static void Read(T& field, const Json& value, FieldReadContext& ctx);  // throws FieldError
+//   static void Write(const T& field, Json& out);
+//
+// Here Json is only declared, which keeps nlohmann/json out of every header that describes a
+// class; the .cpp files that look into values include platform/core/detail/FieldJson.h.
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <concepts>
@@ -52,7 +58,7 @@ using RemapTable = std::unordered_map<const Object*, Object*>;
 struct TypeOps {
     std::string name;
     void (*read)(void* field, const Json& value, FieldReadContext& ctx);
-    Json (*write)(const void* field);
+    void (*write)(const void* field, Json& out);
     void (*copy)(void* dst, const void* src);
     /// Set for Ref types: repoints the reference through a RemapTable.
     void (*remap)(void* field, const RemapTable& table) = nullptr;
@@ -69,94 +75,70 @@ struct TypeOps {
 template <typename T> struct FieldCodec;
 template <typename T> const TypeOps& TypeOf();
 
-Json RefToJson(const Object* target);
+void RefToJson(const Object* target, Json& out);
 std::string JsonKind(const Json& v);
+
+namespace detail {
+// The JSON work behind the codec templates below, out of line so that headers need only the
+// forward declaration of Json (the full type is in platform/core/detail/FieldJson.h).
+bool IsNull(const Json& v);
+void SetNull(Json& out);
+/// Reads a JSON list: sizes the list through `resize`, then reads each element through `readAt`.
+void ReadList(const Json& v, FieldReadContext& ctx, void* list, void (*resize)(void* list, std::size_t count),
+              void (*readAt)(void* list, std::size_t index, const Json& element, FieldReadContext& ctx));
+void WriteList(Json& out, const void* list, std::size_t count,
+               void (*writeAt)(const void* list, std::size_t index, Json& element));
+} // namespace detail
 
 template <> struct FieldCodec<bool> {
     static constexpr const char* kName = "bool";
-    static void Read(bool& f, const Json& v, FieldReadContext&) {
-        if (!v.is_boolean())
-            throw FieldError("a boolean (true or false), got " + JsonKind(v));
-        f = v.get<bool>();
-    }
-    static Json Write(const bool& f) { return f; }
+    static void Read(bool& f, const Json& v, FieldReadContext& ctx);
+    static void Write(const bool& f, Json& out);
 };
-
+/// Whole numbers in data may be written as floats without a fraction (2.0).
 template <> struct FieldCodec<int> {
     static constexpr const char* kName = "int";
-    static void Read(int& f, const Json& v, FieldReadContext&) {
-        if (!v.is_number_integer() &&
-            !(v.is_number_float() && v.get<double>() == static_cast<int>(v.get<double>())))
-            throw FieldError("an integer, got " + JsonKind(v));
-        f = v.get<int>();
-    }
-    static Json Write(const int& f) { return f; }
+    static void Read(int& f, const Json& v, FieldReadContext& ctx);
+    static void Write(const int& f, Json& out);
 };
-
 template <> struct FieldCodec<float> {
     static constexpr const char* kName = "float";
-    static void Read(float& f, const Json& v, FieldReadContext&) {
-        if (!v.is_number())
-            throw FieldError("a number, got " + JsonKind(v));
-        f = v.get<float>();
-    }
-    static Json Write(const float& f) { return f; }
+    static void Read(float& f, const Json& v, FieldReadContext& ctx);
+    static void Write(const float& f, Json& out);
 };
-
 template <> struct FieldCodec<std::string> {
     static constexpr const char* kName = "string";
-    static void Read(std::string& f, const Json& v, FieldReadContext&) {
-        if (!v.is_string())
-            throw FieldError("a string, got " + JsonKind(v));
-        f = v.get<std::string>();
-    }
-    static Json Write(const std::string& f) { return f; }
+    static void Read(std::string& f, const Json& v, FieldReadContext& ctx);
+    static void Write(const std::string& f, Json& out);
 };
-
-template <int N, typename V> struct VectorCodec {
-    static void Read(V& f, const Json& v, FieldReadContext&) {
-        if (!v.is_array() || v.size() != N)
-            throw FieldError("an array of " + std::to_string(N) + " numbers, got " + JsonKind(v));
-        for (int i = 0; i < N; ++i) {
-            if (!v[i].is_number())
-                throw FieldError("an array of " + std::to_string(N) + " numbers, got " + JsonKind(v[i]) +
-                                 " at " + std::to_string(i));
-            f[i] = v[i].get<float>();
-        }
-    }
-    static Json Write(const V& f) {
-        Json out = Json::array();
-        for (int i = 0; i < N; ++i)
-            out.push_back(f[i]);
-        return out;
-    }
-};
-template <> struct FieldCodec<Vector2> : VectorCodec<2, Vector2> {
+template <> struct FieldCodec<Vector2> {
     static constexpr const char* kName = "Vector2";
+    static void Read(Vector2& f, const Json& v, FieldReadContext& ctx);
+    static void Write(const Vector2& f, Json& out);
 };
-template <> struct FieldCodec<Vector3> : VectorCodec<3, Vector3> {
+template <> struct FieldCodec<Vector3> {
     static constexpr const char* kName = "Vector3";
+    static void Read(Vector3& f, const Json& v, FieldReadContext& ctx);
+    static void Write(const Vector3& f, Json& out);
 };
-template <> struct FieldCodec<Vector4> : VectorCodec<4, Vector4> {
+template <> struct FieldCodec<Vector4> {
     static constexpr const char* kName = "Vector4";
+    static void Read(Vector4& f, const Json& v, FieldReadContext& ctx);
+    static void Write(const Vector4& f, Json& out);
 };
 
 /// Rotations are Euler degrees in data.
 template <> struct FieldCodec<Quaternion> {
     static constexpr const char* kName = "rotation";
-    static void Read(Quaternion& f, const Json& v, FieldReadContext& ctx) {
-        Vector3 e;
-        FieldCodec<Vector3>::Read(e, v, ctx);
-        f = EulerDegrees(e);
-    }
-    static Json Write(const Quaternion& f) { return FieldCodec<Vector3>::Write(ToEulerDegrees(f)); }
+    static void Read(Quaternion& f, const Json& v, FieldReadContext& ctx);
+    static void Write(const Quaternion& f, Json& out);
 };
 
 /// Colours are [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 template <> struct FieldCodec<Color> {
     static constexpr const char* kName = "colour";
     static void Read(Color& f, const Json& v, FieldReadContext& ctx);
-    static Json Write(const Color& f) { return Json::array({f.r, f.g, f.b, f.a}); }
+    static void Write(const Color& f, Json& out);
 };
 
 template <typename E>
@@ -168,13 +150,13 @@ struct FieldCodec<E> {
         FieldCodec<int>::Read(i, v, ctx);
         f = static_cast<E>(i);
     }
-    static Json Write(const E& f) { return static_cast<int>(f); }
+    static void Write(const E& f, Json& out) { FieldCodec<int>::Write(static_cast<int>(f), out); }
 };
 
 template <typename T> struct FieldCodec<Ref<T>> {
     static constexpr const char* kName = "reference";
     static void Read(Ref<T>& f, const Json& v, FieldReadContext& ctx) {
-        if (v.is_null()) {
+        if (detail::IsNull(v)) {
             f = {};
             return;
         }
@@ -182,7 +164,7 @@ template <typename T> struct FieldCodec<Ref<T>> {
             v, [&f](SceneObject& object, const std::string& component) { return Bind(f, object, component); },
             Expected());
     }
-    static Json Write(const Ref<T>& f) { return RefToJson(f.Get()); }
+    static void Write(const Ref<T>& f, Json& out) { RefToJson(f.Get(), out); }
     static bool Bind(Ref<T>& f, SceneObject& object, const std::string& component);
     // Demangling is slow and scenes hold thousands of references: name the type once.
     static const std::string& Expected() {
@@ -194,50 +176,31 @@ template <typename T> struct FieldCodec<Ref<T>> {
 template <typename T> struct FieldCodec<std::vector<T>> {
     static constexpr const char* kName = "list";
     static void Read(std::vector<T>& f, const Json& v, FieldReadContext& ctx) {
-        if (!v.is_array())
-            throw FieldError("a list, got " + JsonKind(v));
-        f.assign(v.size(), T{});
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            try {
-                FieldCodec<T>::Read(f[i], v[i], ctx);
-            } catch (const FieldError& e) {
-                throw FieldError(std::string(e.what()) + " (element " + std::to_string(i) + ")");
-            }
-        }
+        detail::ReadList(
+            v, ctx, &f,
+            [](void* list, std::size_t count) { static_cast<std::vector<T>*>(list)->assign(count, T{}); },
+            [](void* list, std::size_t index, const Json& element, FieldReadContext& c) {
+                FieldCodec<T>::Read((*static_cast<std::vector<T>*>(list))[index], element, c);
+            });
     }
-    static Json Write(const std::vector<T>& f) {
-        Json out = Json::array();
-        for (const T& e : f)
-            out.push_back(FieldCodec<T>::Write(e));
-        return out;
+    static void Write(const std::vector<T>& f, Json& out) {
+        detail::WriteList(out, &f, f.size(), [](const void* list, std::size_t index, Json& element) {
+            FieldCodec<T>::Write((*static_cast<const std::vector<T>*>(list))[index], element);
+        });
     }
 };
 
 template <> struct FieldCodec<std::vector<bool>> {
     static constexpr const char* kName = "list";
-    static void Read(std::vector<bool>& f, const Json& v, FieldReadContext& ctx) {
-        if (!v.is_array())
-            throw FieldError("a list, got " + JsonKind(v));
-        f.assign(v.size(), false);
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            bool b = false;
-            FieldCodec<bool>::Read(b, v[i], ctx);
-            f[i] = b;
-        }
-    }
-    static Json Write(const std::vector<bool>& f) {
-        Json out = Json::array();
-        for (bool b : f)
-            out.push_back(b);
-        return out;
-    }
+    static void Read(std::vector<bool>& f, const Json& v, FieldReadContext& ctx);
+    static void Write(const std::vector<bool>& f, Json& out);
 };
 
 /// An optional value is null in data while unset.
 template <typename T> struct FieldCodec<std::optional<T>> {
     static constexpr const char* kName = "optional";
     static void Read(std::optional<T>& f, const Json& v, FieldReadContext& ctx) {
-        if (v.is_null()) {
+        if (detail::IsNull(v)) {
             f.reset();
             return;
         }
@@ -245,7 +208,12 @@ template <typename T> struct FieldCodec<std::optional<T>> {
         FieldCodec<T>::Read(value, v, ctx);
         f = std::move(value);
     }
-    static Json Write(const std::optional<T>& f) { return f ? FieldCodec<T>::Write(*f) : Json(nullptr); }
+    static void Write(const std::optional<T>& f, Json& out) {
+        if (f)
+            FieldCodec<T>::Write(*f, out);
+        else
+            detail::SetNull(out);
+    }
 };
 
 template <typename T>
@@ -258,14 +226,14 @@ namespace detail {
 // Defined in Registry.h, which knows how records are described. The codec's members stay inline:
 // some compilers reject out-of-line members of a constrained partial specialisation.
 template <typename T> void ReadDescribedRecord(T& f, const Json& v, FieldReadContext& ctx);
-template <typename T> Json WriteDescribedRecord(const T& f);
+template <typename T> void WriteDescribedRecord(const T& f, Json& out);
 } // namespace detail
 
 /// Plain records nested in classes: a JSON object of their own registered fields.
 template <DescribedRecord T> struct FieldCodec<T> {
     static constexpr const char* kName = "record";
     static void Read(T& f, const Json& v, FieldReadContext& ctx) { detail::ReadDescribedRecord(f, v, ctx); }
-    static Json Write(const T& f) { return detail::WriteDescribedRecord(f); }
+    static void Write(const T& f, Json& out) { detail::WriteDescribedRecord(f, out); }
 };
 
 namespace detail {
@@ -283,7 +251,7 @@ template <typename T> const TypeOps& TypeOf() {
         o.read = [](void* f, const Json& v, FieldReadContext& c) {
             FieldCodec<T>::Read(*static_cast<T*>(f), v, c);
         };
-        o.write = [](const void* f) { return FieldCodec<T>::Write(*static_cast<const T*>(f)); };
+        o.write = [](const void* f, Json& out) { FieldCodec<T>::Write(*static_cast<const T*>(f), out); };
         o.copy = [](void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); };
         if constexpr (detail::IsRef<T>::value) {
             o.remap = [](void* f, const RemapTable& table) {

@@ -7,36 +7,31 @@
 
 #include "platform/core/FieldType.h"
 
+#include <span>
 #include <string>
 
 namespace bg {
 
+namespace detail {
+using EnumNames = std::span<const char* const>;
+/// The index of the value named in `v` (or given as an index); throws FieldError listing the names.
+int ReadNamedEnum(const Json& v, EnumNames names);
+void WriteNamedEnum(int value, EnumNames names, Json& out);
+std::string NamedEnumText(int value, EnumNames names);
+} // namespace detail
+
 template <typename Codec, typename E> struct NamedEnum {
     static constexpr const char* kName = "enum";
     static void Read(E& f, const Json& v, FieldReadContext&) {
-        const auto& values = Codec::kValues;
-        if (v.is_number_integer() && v.get<long>() >= 0 && v.get<long>() < static_cast<long>(values.size())) {
-            f = static_cast<E>(v.get<int>());
-            return;
-        }
-        if (v.is_string())
-            for (std::size_t i = 0; i < values.size(); ++i)
-                if (v.get<std::string>() == values[i]) {
-                    f = static_cast<E>(i);
-                    return;
-                }
-        std::string names;
-        for (const char* n : values)
-            names += (names.empty() ? "" : ", ") + std::string(n);
-        throw FieldError("one of " + names + ", got " +
-                         (v.is_string() ? "'" + v.get<std::string>() + "'" : JsonKind(v)));
+        f = static_cast<E>(detail::ReadNamedEnum(v, Codec::kValues));
     }
-    static Json Write(const E& f) {
-        const auto i = static_cast<std::size_t>(f);
-        return i < Codec::kValues.size() ? Json(Codec::kValues[i]) : Json(static_cast<int>(f));
+    static void Write(const E& f, Json& out) {
+        detail::WriteNamedEnum(static_cast<int>(f), Codec::kValues, out);
     }
     /// The name of a value, for logs and tools.
-    static std::string NameOf(E value) { return Write(value).dump(); }
+    static std::string NameOf(E value) {
+        return detail::NamedEnumText(static_cast<int>(value), Codec::kValues);
+    }
 };
 
 } // namespace bg

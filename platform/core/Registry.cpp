@@ -1,5 +1,7 @@
 #include "platform/core/Registry.h"
 
+#include "platform/core/detail/FieldJson.h"
+
 #include <cxxabi.h>
 
 #include <cerrno>
@@ -215,64 +217,13 @@ void ReadRecord(const RecordInfo& record, void* self, const Json& v, FieldReadCo
     }
 }
 
-Json WriteRecord(const RecordInfo& record, const void* self) {
-    Json out = Json::object();
+void WriteRecord(const RecordInfo& record, const void* self, Json& out) {
+    out = Json::object();
     for (const FieldInfo& f : record.fields)
         if (!f.isStatic)
-            out[f.name] = f.type->write(f.address(const_cast<void*>(self)));
-    return out;
+            f.type->write(f.address(const_cast<void*>(self)), out[f.name]);
 }
 
 } // namespace detail
-
-std::string JsonKind(const Json& v) {
-    switch (v.type()) {
-    case Json::value_t::null:
-        return "null";
-    case Json::value_t::boolean:
-        return "a boolean";
-    case Json::value_t::string:
-        return "a string";
-    case Json::value_t::array:
-        return "an array";
-    case Json::value_t::object:
-        return "an object";
-    case Json::value_t::number_float:
-        return "a number";
-    default:
-        return "an integer";
-    }
-}
-
-Json RefToJson(const Object* target) {
-    if (!target)
-        return nullptr;
-    if (auto* o = dynamic_cast<const SceneObject*>(target))
-        return Json{{"ref", o->Path()}};
-    auto* c = static_cast<const Component*>(target);
-    return Json{{"ref", c->Owner().Path()}, {"component", c->ClassName()}};
-}
-
-void FieldCodec<Color>::Read(Color& f, const Json& v, FieldReadContext&) {
-    if (v.is_string()) {
-        const std::string s = v.get<std::string>();
-        const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                        s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-        if (!ok)
-            throw FieldError("a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
-        auto channel = [&](std::size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f; };
-        f = {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
-        return;
-    }
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
-        throw FieldError("a colour [r, g, b] or [r, g, b, a], got " + JsonKind(v));
-    float c[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number())
-            throw FieldError("a colour [r, g, b] or [r, g, b, a] of numbers");
-        c[i] = v[i].get<float>();
-    }
-    f = {c[0], c[1], c[2], c[3]};
-}
 
 } // namespace bg

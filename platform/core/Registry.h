@@ -1,8 +1,9 @@
 #pragma once
 // The class registry: every scene class with its fields, static fields and button operations,
-// described in one list next to its members:
+// described in one list. The class's header declares the description (with RegistryFwd.h) and
+// its .cpp gives it:
 //
-//   static void Describe(ClassBuilder<Door>& c) {
+//   void Door::Describe(ClassBuilder<Door>& c) {
 //       c.Field("openSound", &Door::openSound).Operation("Open", &Door::Open);
 //   }
 //   registry.Add<Door>("Door");
@@ -11,6 +12,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/FieldType.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 
 #include <functional>
@@ -52,13 +54,11 @@ struct ClassInfo : RecordInfo {
     const OperationInfo* FindOperation(std::string_view operationName) const;
 };
 
-template <typename T> class ClassBuilder;
-
 /// The whole number in an operation's argument; throws FieldError for anything else.
 int ParseIntArgument(const std::string& argument);
 
 /// Fills a RecordInfo (or ClassInfo) for type T. `Self` is what the chained calls return.
-template <typename T, typename Info = RecordInfo, typename Self = void> class RecordBuilder {
+template <typename T, typename Info, typename Self> class RecordBuilder {
     using Chain = std::conditional_t<std::is_void_v<Self>, RecordBuilder, Self>;
 
 public:
@@ -197,13 +197,13 @@ template <typename T> const RecordInfo* RecordFor() {
     return &info;
 }
 void ReadRecord(const RecordInfo& record, void* self, const Json& v, FieldReadContext& ctx);
-Json WriteRecord(const RecordInfo& record, const void* self);
+void WriteRecord(const RecordInfo& record, const void* self, Json& out);
 
 template <typename T> void ReadDescribedRecord(T& f, const Json& v, FieldReadContext& ctx) {
     ReadRecord(*RecordFor<T>(), &f, v, ctx);
 }
-template <typename T> Json WriteDescribedRecord(const T& f) {
-    return WriteRecord(*RecordFor<T>(), &f);
+template <typename T> void WriteDescribedRecord(const T& f, Json& out) {
+    WriteRecord(*RecordFor<T>(), &f, out);
 }
 } // namespace detail
 

@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include "platform/core/detail/FieldJson.h"
+
 #include <algorithm>
 
 namespace bg {
@@ -57,8 +59,8 @@ void FieldCodec<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& f, c
     f = std::static_pointer_cast<Material>(ctx.Asset("material", v.get<std::string>()));
 }
 
-Json FieldCodec<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material>& f) {
-    return f ? Json(f->Name()) : Json(nullptr);
+void FieldCodec<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material>& f, Json& out) {
+    out = f ? Json(f->Name()) : Json(nullptr);
 }
 
 } // namespace bg

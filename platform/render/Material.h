@@ -67,7 +67,7 @@ private:
 template <> struct FieldCodec<std::shared_ptr<Material>> {
     static constexpr const char* kName = "material";
     static void Read(std::shared_ptr<Material>& f, const Json& v, FieldReadContext& ctx);
-    static Json Write(const std::shared_ptr<Material>& f);
+    static void Write(const std::shared_ptr<Material>& f, Json& out);
 };
 
 } // namespace bg

@@ -1,6 +1,7 @@
 #include "platform/render/Materials.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/detail/FieldJson.h"
 #include "platform/render/ProceduralTextures.h"
 #include "platform/ui/Textures.h"
 

@@ -1,5 +1,7 @@
 #include "platform/scene/AssetFile.h"
 
+#include "platform/core/detail/FieldJson.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
+#include "platform/core/detail/FieldJson.h"
 
 #include <algorithm>
 #include <array>

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/detail/FieldJson.h"
 #include "platform/scene/AssetFile.h"
 #include "platform/scene/SceneLoader.h"
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Texture.h"
 
+#include "platform/core/detail/FieldJson.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
@@ -55,8 +57,8 @@ void FieldCodec<std::shared_ptr<Texture>>::Read(std::shared_ptr<Texture>& f, con
     f = std::static_pointer_cast<Texture>(ctx.Asset("texture", v.get<std::string>()));
 }
 
-Json FieldCodec<std::shared_ptr<Texture>>::Write(const std::shared_ptr<Texture>& f) {
-    return f ? Json(f->Name()) : Json(nullptr);
+void FieldCodec<std::shared_ptr<Texture>>::Write(const std::shared_ptr<Texture>& f, Json& out) {
+    out = f ? Json(f->Name()) : Json(nullptr);
 }
 
 } // namespace bg

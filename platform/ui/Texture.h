@@ -58,7 +58,7 @@ private:
 template <> struct FieldCodec<std::shared_ptr<Texture>> {
     static constexpr const char* kName = "texture";
     static void Read(std::shared_ptr<Texture>& f, const Json& v, FieldReadContext& ctx);
-    static Json Write(const std::shared_ptr<Texture>& f);
+    static void Write(const std::shared_ptr<Texture>& f, Json& out);
 };
 
 } // namespace bg

@@ -2,6 +2,7 @@
 #include "platform/anim/AnimClasses.h"
 #include "platform/anim/AnimClips.h"
 #include "platform/core/Instantiate.h"
+#include "platform/core/detail/FieldJson.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -151,7 +152,7 @@ TEST_F(AnimatorTest, CurrentStateIsAFieldTheConsoleCanReadAndSet) {
     const ClassInfo* info = animator.Class();
     ASSERT_NE(info, nullptr);
     const FieldLocation field = LocateField(*info, info->self(&animator), "currentState");
-    EXPECT_EQ(field.type->write(field.address), Json("Idle"));
+    EXPECT_EQ(WriteField(*field.type, field.address), Json("Idle"));
 
     *static_cast<std::string*>(field.address) = "Sit";
     Step();

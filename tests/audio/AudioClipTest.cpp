@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/ClipLength.h"
+#include "platform/core/detail/FieldJson.h"
 #include "tests/audio/TestClips.h"
 
 #include <gmock/gmock.h>
@@ -110,11 +111,11 @@ TEST(AudioClipTest, ClipFieldsReadNamesThroughTheAudioAssetKind) {
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->Name(), "door");
     EXPECT_THAT(ctx.kinds, ::testing::ElementsAre("audio"));
-    EXPECT_EQ(ops.write(&field), Json("door"));
+    EXPECT_EQ(WriteField(ops, &field), Json("door"));
 
     ops.read(&field, Json(nullptr), ctx);
     EXPECT_EQ(field, nullptr);
-    EXPECT_EQ(ops.write(&field), Json(nullptr));
+    EXPECT_EQ(WriteField(ops, &field), Json(nullptr));
 
     EXPECT_THROW(ops.read(&field, Json(3), ctx), FieldError);
     EXPECT_THROW(ops.read(&field, Json("no_such_sound"), ctx), FieldError);

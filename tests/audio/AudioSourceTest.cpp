@@ -2,6 +2,7 @@
 #include "platform/audio/AudioClasses.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Instantiate.h"
+#include "platform/core/detail/FieldJson.h"
 #include "tests/audio/TestClips.h"
 #include "tests/support/SceneTest.h"
 
@@ -139,7 +140,7 @@ TEST_F(AudioSourceTest, PlayingStateIsAFieldThatCopiesDoNotFake) {
     ASSERT_NE(info, nullptr);
     auto isPlaying = [&](AudioSource& s) {
         const FieldLocation at = LocateField(*info, info->self(&s), "isPlaying");
-        return at.type->write(at.address);
+        return WriteField(*at.type, at.address);
     };
     source.Play();
     EXPECT_EQ(isPlaying(source), Json(true));

@@ -1,6 +1,7 @@
 #include "platform/automation/Console.h"
 
 #include "platform/automation/ScriptFailure.h"
+#include "platform/core/detail/FieldJson.h"
 #include "platform/input/Input.h"
 #include "tests/automation/ConsoleFixture.h"
 

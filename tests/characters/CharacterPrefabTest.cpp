@@ -3,6 +3,7 @@
 #include "characters/MovePathScript.h"
 #include "characters/TrafficCar.h"
 #include "characters/TrafficData.h"
+#include "platform/core/detail/FieldJson.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/scene/SceneLoader.h"
 #include "tests/characters/CharacterTest.h"

@@ -1,4 +1,5 @@
 #include "platform/core/Registry.h"
+#include "platform/core/detail/FieldJson.h"
 #include "tests/support/SceneTest.h"
 
 namespace bg::test {
@@ -56,10 +57,10 @@ TEST_F(RegistryTest, PathsReachStaticsNestedRecordsAndListItems) {
     void* self = info.self(&m);
 
     FieldLocation at = LocateField(info, self, "_LoadingAdStuff.steps[2]");
-    EXPECT_EQ(at.type->write(at.address), 3);
+    EXPECT_EQ(WriteField(*at.type, at.address), 3);
     at = LocateField(info, nullptr, "levelNo");
     Menu::levelNo = 4;
-    EXPECT_EQ(at.type->write(at.address), 4);
+    EXPECT_EQ(WriteField(*at.type, at.address), 4);
 
     for (const char* bad :
          {"nothing", "_LoadingAdStuff.steps[3]", "_LoadingAdStuff.nothing", "levelNo.x", "[0]"}) {
@@ -86,10 +87,10 @@ TEST_F(RegistryTest, InheritedFieldsAndOperationsWorkThroughAnOffsetBase) {
     Derived& d = Create("D").AddComponent<Derived>();
     d._LoadingAdStuff.steps = {9};
     void* self = info.self(&d);
-    EXPECT_EQ(LocateField(info, self, "_LoadingAdStuff.steps[0]")
-                  .type->write(LocateField(info, self, "_LoadingAdStuff.steps[0]").address),
-              9);
-    EXPECT_EQ(LocateField(info, self, "extra").type->write(LocateField(info, self, "extra").address), 7);
+    const FieldLocation step = LocateField(info, self, "_LoadingAdStuff.steps[0]");
+    EXPECT_EQ(WriteField(*step.type, step.address), 9);
+    EXPECT_EQ(WriteField(*LocateField(info, self, "extra").type, LocateField(info, self, "extra").address),
+              7);
     info.FindOperation("Select")->call(self, "x");
     EXPECT_EQ(d.calls, std::vector<std::string>{"Select x"});
     EXPECT_EQ(d.ClassName(), "DerivedForTest");

@@ -1,4 +1,6 @@
 // The shipped scene and prefab files: the materials the showroom's customisation repaints are drawn
+
+#include "platform/core/detail/FieldJson.h"
 // on the buses' paint, bus 3's seats and the flags only, and the level's buses draw with the same
 // ones, so a choice made in the menu shows in the level and nowhere else.
 #include "platform/core/FieldType.h"

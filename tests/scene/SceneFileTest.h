@@ -3,6 +3,7 @@
 // and a few small registered classes whose fields cover every kind the loader reads.
 
 #include "platform/core/Registry.h"
+#include "platform/core/detail/FieldJson.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "tests/support/Recorder.h"
@@ -43,7 +44,7 @@ struct FieldCodec<std::shared_ptr<T>> {
             throw FieldError(std::string("a ") + T::kAssetKind + " name, got " + JsonKind(v));
         f = std::static_pointer_cast<T>(ctx.Asset(T::kAssetKind, v.get<std::string>()));
     }
-    static Json Write(const std::shared_ptr<T>& f) { return f ? Json("asset") : Json(nullptr); }
+    static void Write(const std::shared_ptr<T>& f, Json& out) { out = f ? Json("asset") : Json(nullptr); }
 };
 
 } // namespace bg

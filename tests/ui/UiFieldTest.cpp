@@ -1,4 +1,5 @@
 // Scene data reading of the UI's own field types.
+#include "platform/core/detail/FieldJson.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Textures.h"
@@ -27,7 +28,7 @@ TEST(UiFieldTest, EnumsReadByNameOrNumberAndNameWhatTheyExpect) {
     EXPECT_EQ(a, TextAlignment::Right);
     FieldCodec<TextAlignment>::Read(a, Json(0), ctx);
     EXPECT_EQ(a, TextAlignment::Left);
-    EXPECT_EQ(FieldCodec<TextAlignment>::Write(TextAlignment::Center), Json("Center"));
+    EXPECT_EQ(WriteValue(TextAlignment::Center), Json("Center"));
     try {
         FieldCodec<TextAlignment>::Read(a, Json("Middle"), ctx);
         FAIL();
@@ -46,7 +47,7 @@ TEST(UiFieldTest, TexturesAreSharedByName) {
     EXPECT_EQ(ctx.asked, (std::vector<std::string>{"texture:UiTestDot", "texture:UiTestDot"}));
     ASSERT_TRUE(a.texture);
     EXPECT_EQ(a.texture, b.texture);
-    EXPECT_EQ(FieldCodec<std::shared_ptr<Texture>>::Write(a.texture), Json("UiTestDot"));
+    EXPECT_EQ(WriteValue(a.texture), Json("UiTestDot"));
     FieldCodec<std::shared_ptr<Texture>>::Read(a.texture, Json(nullptr), ctx);
     EXPECT_FALSE(a.texture);
     EXPECT_THROW(FieldCodec<std::shared_ptr<Texture>>::Read(a.texture, Json(3), ctx), FieldError);

@@ -5,6 +5,7 @@
 #include "ads/AnalyticsHandler.h"
 #include "ads/WhileAlive.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/sdk/SdkSystem.h"
 
 #include <cstdint>
@@ -252,4 +253,27 @@ void AdmobManager::LogPaidEvent(const bg::AdValue& value, const std::string& par
     AnalyticsHandler::LogAnalyticsEvent(
         "adValue.CurrencyCode = " + value.currencyCode,
         ", adValue.Value = " + std::to_string(static_cast<std::int32_t>(value.value)), parameterValue);
+}
+
+void AdmobManager::_bannerAd::Describe(bg::RecordBuilder<_bannerAd>& r) {
+    DescribeIds(r);
+    r.Field("_AdPosition", &_bannerAd::_AdPosition)
+        .Field("adSize", &_bannerAd::adSize)
+        .Field("_adsize", &_bannerAd::_adsize);
+}
+
+void AdmobManager::_InterstitialAd::Describe(bg::RecordBuilder<_InterstitialAd>& r) {
+    DescribeIds(r);
+}
+
+void AdmobManager::_RewardedAd::Describe(bg::RecordBuilder<_RewardedAd>& r) {
+    DescribeIds(r);
+}
+
+void AdmobManager::_RewardedInterstitalAd::Describe(bg::RecordBuilder<_RewardedInterstitalAd>& r) {
+    DescribeIds(r);
+}
+
+void AdmobManager::_appOpen::Describe(bg::RecordBuilder<_appOpen>& r) {
+    DescribeIds(r);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/device/Device.h"
 #include "platform/sdk/AdNetwork.h"
 
@@ -50,24 +50,19 @@ public:
         /// `adSize` as the network's size, stored in `_adsize`; any other value gives `_adsize`.
         bg::AdSize _AdSize();
 
-        static void Describe(bg::RecordBuilder<_bannerAd>& r) {
-            DescribeIds(r);
-            r.Field("_AdPosition", &_bannerAd::_AdPosition)
-                .Field("adSize", &_bannerAd::adSize)
-                .Field("_adsize", &_bannerAd::_adsize);
-        }
+        static void Describe(bg::RecordBuilder<_bannerAd>& r);
     };
     struct _InterstitialAd : UnitIds {
-        static void Describe(bg::RecordBuilder<_InterstitialAd>& r) { DescribeIds(r); }
+        static void Describe(bg::RecordBuilder<_InterstitialAd>& r);
     };
     struct _RewardedAd : UnitIds {
-        static void Describe(bg::RecordBuilder<_RewardedAd>& r) { DescribeIds(r); }
+        static void Describe(bg::RecordBuilder<_RewardedAd>& r);
     };
     struct _RewardedInterstitalAd : UnitIds {
-        static void Describe(bg::RecordBuilder<_RewardedInterstitalAd>& r) { DescribeIds(r); }
+        static void Describe(bg::RecordBuilder<_RewardedInterstitalAd>& r);
     };
     struct _appOpen : UnitIds {
-        static void Describe(bg::RecordBuilder<_appOpen>& r) { DescribeIds(r); }
+        static void Describe(bg::RecordBuilder<_appOpen>& r);
     };
 
     /// Lifetime of a loaded app-open ad, in ticks.

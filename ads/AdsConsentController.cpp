@@ -1,6 +1,7 @@
 #include "ads/AdsConsentController.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/sdk/ConsentService.h"
 
 bool AdsConsentController::CanRequestAds() const {
@@ -50,4 +51,9 @@ void AdsConsentController::ShowPrivacyOptionsForm(Completion onComplete) {
 
 void AdsConsentController::ShowPrivacyOptionsForm() {
     ShowPrivacyOptionsForm(nullptr);
+}
+
+void AdsConsentController::Describe(bg::ClassBuilder<AdsConsentController>& c) {
+    c.Operation("ShowPrivacyOptionsForm",
+                static_cast<void (AdsConsentController::*)()>(&AdsConsentController::ShowPrivacyOptionsForm));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 #include <functional>
 #include <optional>
@@ -26,8 +26,5 @@ public:
     /// For a control in the scene: the privacy options form without a completion.
     void ShowPrivacyOptionsForm();
 
-    static void Describe(bg::ClassBuilder<AdsConsentController>& c) {
-        c.Operation("ShowPrivacyOptionsForm", static_cast<void (AdsConsentController::*)()>(
-                                                  &AdsConsentController::ShowPrivacyOptionsForm));
-    }
+    static void Describe(bg::ClassBuilder<AdsConsentController>& c);
 };

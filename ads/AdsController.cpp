@@ -3,6 +3,7 @@
 #include "ads/WhileAlive.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
 #include "platform/scene/SceneManager.h"
@@ -376,4 +377,15 @@ void AdsController::Test_Reward_Max() {
 
 void AdsController::scenechange() {
     bg::Scenes().LoadByIndex(1);
+}
+
+void AdsController::_loadingAdStuff::Describe(bg::RecordBuilder<_loadingAdStuff>& r) {
+    r.Field("Canvas", &_loadingAdStuff::Canvas)
+        .Field("_Timer_Panel", &_loadingAdStuff::_Timer_Panel)
+        .Field("_BackGround", &_loadingAdStuff::_BackGround)
+        .Field("_CountdownDisplay", &_loadingAdStuff::_CountdownDisplay)
+        .Field("_CountdownTime", &_loadingAdStuff::_CountdownTime)
+        .Field("ShowWhenLoaded", &_loadingAdStuff::ShowWhenLoaded)
+        .Field("ShowBackground", &_loadingAdStuff::ShowBackground)
+        .Field("PauseTimeScale", &_loadingAdStuff::PauseTimeScale);
 }

@@ -5,7 +5,7 @@
 #include "ads/MaxMediation.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 
@@ -29,16 +29,7 @@ public:
         bool ShowBackground = true;
         bool PauseTimeScale = true;
 
-        static void Describe(bg::RecordBuilder<_loadingAdStuff>& r) {
-            r.Field("Canvas", &_loadingAdStuff::Canvas)
-                .Field("_Timer_Panel", &_loadingAdStuff::_Timer_Panel)
-                .Field("_BackGround", &_loadingAdStuff::_BackGround)
-                .Field("_CountdownDisplay", &_loadingAdStuff::_CountdownDisplay)
-                .Field("_CountdownTime", &_loadingAdStuff::_CountdownTime)
-                .Field("ShowWhenLoaded", &_loadingAdStuff::ShowWhenLoaded)
-                .Field("ShowBackground", &_loadingAdStuff::ShowBackground)
-                .Field("PauseTimeScale", &_loadingAdStuff::PauseTimeScale);
-        }
+        static void Describe(bg::RecordBuilder<_loadingAdStuff>& r);
     };
 
     static inline bg::Ref<AdsController> Instance;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/sdk/AnalyticsService.h"
 
 namespace {
@@ -31,4 +32,8 @@ void AnalyticsHandler::LogAnalyticsEvent(const std::string& eventName, const std
     if (!Instance || !Instance->isInitialized)
         return;
     bg::AnalyticsService::Current().LogEvent(eventName, parameterName, parameterValue);
+}
+
+void AnalyticsHandler::Describe(bg::ClassBuilder<AnalyticsHandler>& c) {
+    c.Static("Instance", &Instance).Field("isInitialized", &AnalyticsHandler::isInitialized);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 #include <string>
 
@@ -20,9 +20,7 @@ public:
     static void LogAnalyticsEvent(const std::string& eventName, const std::string& parameterName,
                                   const std::string& parameterValue);
 
-    static void Describe(bg::ClassBuilder<AnalyticsHandler>& c) {
-        c.Static("Instance", &Instance).Field("isInitialized", &AnalyticsHandler::isInitialized);
-    }
+    static void Describe(bg::ClassBuilder<AnalyticsHandler>& c);
 
 protected:
     void OnCreated() override;

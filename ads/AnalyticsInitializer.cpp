@@ -4,6 +4,7 @@
 #include "ads/WhileAlive.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/sdk/AnalyticsService.h"
 
 void AnalyticsInitializer::OnCreated() {
@@ -23,4 +24,8 @@ void AnalyticsInitializer::OnCreated() {
             if (AnalyticsHandler::Instance)
                 AnalyticsHandler::Instance->InitializeAnalytics();
         }));
+}
+
+void AnalyticsInitializer::Describe(bg::ClassBuilder<AnalyticsInitializer>& c) {
+    c.Static("Instance", &Instance).Field("isInitialized", &AnalyticsInitializer::isInitialized);
 }

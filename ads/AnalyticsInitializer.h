@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 /// Checks the analytics service's dependencies once per process and then starts the analytics
 /// handler.
@@ -11,9 +11,7 @@ public:
     static inline bg::Ref<AnalyticsInitializer> Instance;
     bool isInitialized = false;
 
-    static void Describe(bg::ClassBuilder<AnalyticsInitializer>& c) {
-        c.Static("Instance", &Instance).Field("isInitialized", &AnalyticsInitializer::isInitialized);
-    }
+    static void Describe(bg::ClassBuilder<AnalyticsInitializer>& c);
 
 protected:
     void OnCreated() override;

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 /// Scrolls the main texture of its object's renderer, at the end of each frame, on the renderer's
 /// own copy of its material. The offset grows without wrapping, and keeps counting while the
@@ -12,10 +12,7 @@ public:
     bg::Vector2 Animationspeed{-0.5f, 0}; ///< offset change per second of scaled time
     bg::Vector2 uvOffset{0, 0};
 
-    static void Describe(bg::ClassBuilder<Animationtexture>& c) {
-        c.Field("Animationspeed", &Animationtexture::Animationspeed)
-            .Field("uvOffset", &Animationtexture::uvOffset);
-    }
+    static void Describe(bg::ClassBuilder<Animationtexture>& c);
 
 protected:
     void OnLateFrame() override;

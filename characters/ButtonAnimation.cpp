@@ -1,5 +1,6 @@
 #include "characters/ButtonAnimation.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 
 void ButtonAnimation::OnCreated() {
@@ -37,4 +38,15 @@ void ButtonAnimation::OnPhysicsStep() {
     }
     self.SetLocalScale(bg::Vector3(initial_size_x, initial_size_y, 1));
     GO = false;
+}
+
+void ButtonAnimation::Describe(bg::ClassBuilder<ButtonAnimation>& c) {
+    c.Field("initial_size_x", &ButtonAnimation::initial_size_x)
+        .Field("initial_size_y", &ButtonAnimation::initial_size_y)
+        .Field("factor", &ButtonAnimation::factor)
+        .Field("speed", &ButtonAnimation::speed)
+        .Field("GO", &ButtonAnimation::GO)
+        .Operation("Go_Press", &ButtonAnimation::Go_Press)
+        .Operation("Go_Release", &ButtonAnimation::Go_Release)
+        .Operation("Go", &ButtonAnimation::Go);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 /// Press-and-spring-back of a button: shrunk while held, grown back over physics steps on release.
 class ButtonAnimation : public bg::Behaviour {
@@ -19,16 +19,7 @@ public:
     /// Bound to clicking: as Go_Release.
     void Go();
 
-    static void Describe(bg::ClassBuilder<ButtonAnimation>& c) {
-        c.Field("initial_size_x", &ButtonAnimation::initial_size_x)
-            .Field("initial_size_y", &ButtonAnimation::initial_size_y)
-            .Field("factor", &ButtonAnimation::factor)
-            .Field("speed", &ButtonAnimation::speed)
-            .Field("GO", &ButtonAnimation::GO)
-            .Operation("Go_Press", &ButtonAnimation::Go_Press)
-            .Operation("Go_Release", &ButtonAnimation::Go_Release)
-            .Operation("Go", &ButtonAnimation::Go);
-    }
+    static void Describe(bg::ClassBuilder<ButtonAnimation>& c);
 
 protected:
     void OnCreated() override;

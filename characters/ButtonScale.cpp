@@ -1,5 +1,7 @@
 #include "characters/ButtonScale.h"
 
+#include "platform/core/Registry.h"
+
 #include <algorithm>
 
 namespace {
@@ -15,4 +17,8 @@ void ButtonScale::Scale() {
     const std::size_t others = std::min(kRowOthers, OtherButtonsButtons.size());
     for (std::size_t i = 0; i < others; ++i)
         OtherButtonsButtons[i]->GetTransform().SetLocalScale(bg::Vector3(kOtherScale));
+}
+
+void ButtonScale::Describe(bg::ClassBuilder<ButtonScale>& c) {
+    c.Field("OtherButtonsButtons", &ButtonScale::OtherButtonsButtons).Operation("Scale", &ButtonScale::Scale);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 
 #include <vector>
@@ -15,8 +15,5 @@ public:
     /// Bound to the button that carries this: its scale to 1, entries 0 to 4 of the others to 0.8.
     void Scale();
 
-    static void Describe(bg::ClassBuilder<ButtonScale>& c) {
-        c.Field("OtherButtonsButtons", &ButtonScale::OtherButtonsButtons)
-            .Operation("Scale", &ButtonScale::Scale);
-    }
+    static void Describe(bg::ClassBuilder<ButtonScale>& c);
 };

@@ -2,6 +2,7 @@
 
 #include "characters/Steering.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -84,4 +85,12 @@ void EditorPath::Erase() {
     if (m_drawing)
         bg::Destroy(*m_drawing);
     m_drawing = nullptr;
+}
+
+void EditorPath::Describe(bg::ClassBuilder<EditorPath>& c) {
+    c.Static("drawPaths", &drawPaths)
+        .Field("rayColor", &EditorPath::rayColor)
+        .Field("path_objs", &EditorPath::path_objs)
+        .Field("theArray", &EditorPath::theArray)
+        .Operation("DrawPath", &EditorPath::DrawPath);
 }

@@ -3,7 +3,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshKind.h"
 
@@ -33,13 +33,7 @@ public:
     /// The root object holding the drawing's lines and markers; empty while not drawn.
     const bg::Ref<bg::SceneObject>& Drawing() const { return m_drawing; }
 
-    static void Describe(bg::ClassBuilder<EditorPath>& c) {
-        c.Static("drawPaths", &drawPaths)
-            .Field("rayColor", &EditorPath::rayColor)
-            .Field("path_objs", &EditorPath::path_objs)
-            .Field("theArray", &EditorPath::theArray)
-            .Operation("DrawPath", &EditorPath::DrawPath);
-    }
+    static void Describe(bg::ClassBuilder<EditorPath>& c);
 
 protected:
     void OnLateFrame() override;

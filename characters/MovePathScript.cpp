@@ -3,6 +3,7 @@
 #include "characters/BusTouch.h"
 #include "characters/Steering.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 
@@ -50,4 +51,12 @@ bg::Sequence MovePathScript::Hit(bg::Ref<bg::SceneObject> body) {
     SetEnabled(false);
     co_await bg::WaitSeconds(kDeathSeconds);
     Owner().SetActive(false);
+}
+
+void MovePathScript::Describe(bg::ClassBuilder<MovePathScript>& c) {
+    c.Field("PathFollow", &MovePathScript::PathFollow)
+        .Field("currentWayPointID", &MovePathScript::currentWayPointID)
+        .Field("speed", &MovePathScript::speed)
+        .Field("reachDisance", &MovePathScript::m_reachDisance)
+        .Field("rotationSpeed", &MovePathScript::rotationSpeed);
 }

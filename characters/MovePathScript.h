@@ -3,7 +3,7 @@
 #include "characters/EditorPath.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/Sequence.h"
 
 /// Walks a figure round the points of an EditorPath, turning smoothly toward the point ahead and
@@ -16,13 +16,7 @@ public:
     float speed = 0;           ///< units per second of scaled time
     float rotationSpeed = 5;   ///< each frame the figure turns by this × frame time of its remaining turn
 
-    static void Describe(bg::ClassBuilder<MovePathScript>& c) {
-        c.Field("PathFollow", &MovePathScript::PathFollow)
-            .Field("currentWayPointID", &MovePathScript::currentWayPointID)
-            .Field("speed", &MovePathScript::speed)
-            .Field("reachDisance", &MovePathScript::m_reachDisance)
-            .Field("rotationSpeed", &MovePathScript::rotationSpeed);
-    }
+    static void Describe(bg::ClassBuilder<MovePathScript>& c);
 
 protected:
     void OnFrame() override;

@@ -1,5 +1,6 @@
 #include "characters/ObjectRotation.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 
 void ObjectRotation::OnFirstActive() {
@@ -15,4 +16,11 @@ void ObjectRotation::OnFrame() {
         self.RotateLocal(bg::Vector3(0, degrees, 0));
     if (z)
         self.RotateLocal(bg::Vector3(0, 0, degrees));
+}
+
+void ObjectRotation::Describe(bg::ClassBuilder<ObjectRotation>& c) {
+    c.Field("speed", &ObjectRotation::speed)
+        .Field("x", &ObjectRotation::x)
+        .Field("y", &ObjectRotation::y)
+        .Field("z", &ObjectRotation::z);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 /// Spins a prop about its own X, Y and/or Z axes.
 class ObjectRotation : public bg::Behaviour {
@@ -14,12 +14,7 @@ public:
     bool y = false;
     bool z = false;
 
-    static void Describe(bg::ClassBuilder<ObjectRotation>& c) {
-        c.Field("speed", &ObjectRotation::speed)
-            .Field("x", &ObjectRotation::x)
-            .Field("y", &ObjectRotation::y)
-            .Field("z", &ObjectRotation::z);
-    }
+    static void Describe(bg::ClassBuilder<ObjectRotation>& c);
 
 protected:
     void OnFirstActive() override;

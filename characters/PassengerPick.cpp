@@ -4,6 +4,7 @@
 #include "level/GameManagr_ForBus.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/VehicleController.h"
@@ -35,4 +36,8 @@ bg::Sequence PassengerPick::DisableCutScene() {
     bg::Destroy(*this);
     bus.Door->Require<bg::Animator>().Play("DoorClose");
     GameManagr_ForBus::Instance->SetMusicQuiet(false);
+}
+
+void PassengerPick::Describe(bg::ClassBuilder<PassengerPick>& c) {
+    c.Base<PassengerWalker>();
 }

@@ -2,6 +2,7 @@
 
 #include "characters/Steering.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 
 #include <glm/geometric.hpp>
@@ -52,4 +53,14 @@ void PassengerWalker::Walk(float step) {
     if (glm::dot(flat, flat) >= kMinFlatSquared)
         if (auto facing = LookRotation(flat, bg::Vector3(0, 1, 0)))
             figure.SetRotation(*facing);
+}
+
+void PassengerWalker::Describe(bg::ClassBuilder<PassengerWalker>& c) {
+    c.Field("points", &PassengerWalker::points)
+        .Field("speed", &PassengerWalker::speed)
+        // Shown to dumps and the console; the walker sets them.
+        .Field("counter", &PassengerWalker::m_counter)
+        .Field("iswalk", &PassengerWalker::m_iswalk)
+        .Field("destination", &PassengerWalker::m_destination)
+        .Field("Passenger_Point", &PassengerWalker::Passenger_Point);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 
 #include <vector>
@@ -16,15 +16,7 @@ public:
     float speed = 0;                              ///< scene units per second of scaled time
     bg::Ref<bg::SceneObject> Passenger_Point;     ///< where the figure ends: its seat or its place
 
-    static void Describe(bg::ClassBuilder<PassengerWalker>& c) {
-        c.Field("points", &PassengerWalker::points)
-            .Field("speed", &PassengerWalker::speed)
-            // Shown to dumps and the console; the walker sets them.
-            .Field("counter", &PassengerWalker::m_counter)
-            .Field("iswalk", &PassengerWalker::m_iswalk)
-            .Field("destination", &PassengerWalker::m_destination)
-            .Field("Passenger_Point", &PassengerWalker::Passenger_Point);
-    }
+    static void Describe(bg::ClassBuilder<PassengerWalker>& c);
 
 protected:
     void OnFirstActive() override;

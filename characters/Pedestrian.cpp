@@ -5,6 +5,7 @@
 #include "characters/Waypoint.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 
@@ -52,4 +53,14 @@ void Pedestrian::DestroyPedestrian(const bg::Ref<PedestrianSystemManager>& manag
     if (PedestrianSystemManager* m = manager.Get())
         --m->curPedestiansSpawned;
     bg::Destroy(Owner());
+}
+
+void Pedestrian::Describe(bg::ClassBuilder<Pedestrian>& c) {
+    c.Field("movementType", &Pedestrian::movementType)
+        .Field("target", &Pedestrian::target)
+        .Field("walkSpeed", &Pedestrian::walkSpeed)
+        .Field("runSpeed", &Pedestrian::runSpeed)
+        .Field("rotationSpeed", &Pedestrian::rotationSpeed)
+        // Shown to dumps and the console.
+        .Field("isDestroyed", &Pedestrian::m_isDestroyed);
 }

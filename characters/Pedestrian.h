@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 
 class PedestrianSystemManager;
@@ -22,15 +22,7 @@ public:
     /// destroys this object; later calls do nothing.
     void DestroyPedestrian(const bg::Ref<PedestrianSystemManager>& manager);
 
-    static void Describe(bg::ClassBuilder<Pedestrian>& c) {
-        c.Field("movementType", &Pedestrian::movementType)
-            .Field("target", &Pedestrian::target)
-            .Field("walkSpeed", &Pedestrian::walkSpeed)
-            .Field("runSpeed", &Pedestrian::runSpeed)
-            .Field("rotationSpeed", &Pedestrian::rotationSpeed)
-            // Shown to dumps and the console.
-            .Field("isDestroyed", &Pedestrian::m_isDestroyed);
-    }
+    static void Describe(bg::ClassBuilder<Pedestrian>& c);
 
 protected:
     void OnFirstActive() override;

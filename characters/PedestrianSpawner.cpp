@@ -5,6 +5,7 @@
 #include "characters/PedestrianSystemManager.h"
 #include "characters/Waypoint.h"
 #include "platform/core/Random.h"
+#include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
 
 #include <algorithm>

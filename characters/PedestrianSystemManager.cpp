@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Random.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 
 #include <string>

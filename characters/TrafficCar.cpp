@@ -1,6 +1,7 @@
 #include "characters/TrafficCar.h"
 
 #include "characters/Steering.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
@@ -40,4 +41,17 @@ bool TrafficCar::BodyAhead() const {
     const auto hit =
         physics->Raycast(self.Position() + self.Up() * sensorHeight, self.Forward(), lookAhead, filter);
     return hit && hit->body;
+}
+
+void TrafficCar::Describe(bg::ClassBuilder<TrafficCar>& c) {
+    c.Field("lane", &TrafficCar::lane)
+        .Field("currentPoint", &TrafficCar::currentPoint)
+        .Field("speed", &TrafficCar::speed)
+        .Field("acceleration", &TrafficCar::acceleration)
+        .Field("turnRate", &TrafficCar::turnRate)
+        .Field("reachDistance", &TrafficCar::reachDistance)
+        .Field("lookAhead", &TrafficCar::lookAhead)
+        .Field("sensorHeight", &TrafficCar::sensorHeight)
+        // Shown to dumps and the console.
+        .Field("currentSpeed", &TrafficCar::m_currentSpeed);
 }

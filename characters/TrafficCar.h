@@ -3,7 +3,7 @@
 #include "characters/EditorPath.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 /// Drives a traffic car round its lane (an EditorPath) on a kinematic body, slowing to a stop while
 /// another body (the bus, a car) stands within `lookAhead` in front of it, and moving off again once
@@ -22,18 +22,7 @@ public:
     /// The speed driven at now.
     float CurrentSpeed() const { return m_currentSpeed; }
 
-    static void Describe(bg::ClassBuilder<TrafficCar>& c) {
-        c.Field("lane", &TrafficCar::lane)
-            .Field("currentPoint", &TrafficCar::currentPoint)
-            .Field("speed", &TrafficCar::speed)
-            .Field("acceleration", &TrafficCar::acceleration)
-            .Field("turnRate", &TrafficCar::turnRate)
-            .Field("reachDistance", &TrafficCar::reachDistance)
-            .Field("lookAhead", &TrafficCar::lookAhead)
-            .Field("sensorHeight", &TrafficCar::sensorHeight)
-            // Shown to dumps and the console.
-            .Field("currentSpeed", &TrafficCar::m_currentSpeed);
-    }
+    static void Describe(bg::ClassBuilder<TrafficCar>& c);
 
 protected:
     void OnPhysicsStep() override;

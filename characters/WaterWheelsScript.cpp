@@ -1,5 +1,6 @@
 #include "characters/WaterWheelsScript.h"
 
+#include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -29,4 +30,8 @@ void WaterWheelsScript::Apply(const bg::SceneObject& other, bool wet) {
     if (auto* wheel = Owner().GetComponent<bg::MeshRenderer>())
         wheel->SetEnabled(!wet);
     WaterTyre->SetActive(wet);
+}
+
+void WaterWheelsScript::Describe(bg::ClassBuilder<WaterWheelsScript>& c) {
+    c.Field("WaterTyre", &WaterWheelsScript::WaterTyre);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
 
@@ -12,9 +12,7 @@ class WaterWheelsScript : public bg::Behaviour {
 public:
     bg::Ref<bg::SceneObject> WaterTyre; ///< inactive while the wheel is dry
 
-    static void Describe(bg::ClassBuilder<WaterWheelsScript>& c) {
-        c.Field("WaterTyre", &WaterWheelsScript::WaterTyre);
-    }
+    static void Describe(bg::ClassBuilder<WaterWheelsScript>& c);
 
 protected:
     void OnTriggerEnter(bg::Collider& other) override;

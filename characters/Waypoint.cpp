@@ -4,6 +4,7 @@
 #include "characters/PedestrianSystemManager.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 
 void Waypoint::Describe(bg::ClassBuilder<Waypoint>& c) {
     c.Field("manager", &Waypoint::manager)

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 #include "platform/vehicle/VehicleCamera.h"
 
@@ -20,12 +20,7 @@ public:
     /// Switches the player-driven camera of the level on (driving) or off (a cutscene has the view).
     static void SetDrivingCamera(bool enabled);
 
-    static void Describe(bg::ClassBuilder<Bus_Load>& c) {
-        c.Field("Bus_1", &Bus_Load::Bus_1)
-            .Field("Bus_2", &Bus_Load::Bus_2)
-            .Field("Bus_3", &Bus_Load::Bus_3)
-            .Field("Cam", &Bus_Load::Cam);
-    }
+    static void Describe(bg::ClassBuilder<Bus_Load>& c);
 
 protected:
     void OnCreated() override;

@@ -8,6 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/NumberTween.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
 #include "platform/physics/RigidBody.h"

@@ -3,6 +3,7 @@
 #include "level/Bus_Load.h"
 #include "menu/MM_.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 
 void LevelSeletion::OnCreated() {
     Instance = this;
@@ -46,4 +47,11 @@ void LevelSeletion::selectLevel() {
     const bg::Transform& start = PlayerPos[MM_::levelNo - 1]->GetTransform();
     bus.GetTransform().SetPosition(start.Position());
     bus.GetTransform().SetRotation(start.Rotation());
+}
+
+void LevelSeletion::Describe(bg::ClassBuilder<LevelSeletion>& c) {
+    c.Field("levels", &LevelSeletion::levels)
+        .Field("PlayerPos", &LevelSeletion::PlayerPos)
+        .Field("Environment", &LevelSeletion::Environment)
+        .Field("Sitting_Points", &LevelSeletion::Sitting_Points);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 
 #include <vector>
@@ -21,12 +21,7 @@ public:
     /// Activates level `levelNo` and bus `carNumber` at the level's start marker.
     void selectLevel();
 
-    static void Describe(bg::ClassBuilder<LevelSeletion>& c) {
-        c.Field("levels", &LevelSeletion::levels)
-            .Field("PlayerPos", &LevelSeletion::PlayerPos)
-            .Field("Environment", &LevelSeletion::Environment)
-            .Field("Sitting_Points", &LevelSeletion::Sitting_Points);
-    }
+    static void Describe(bg::ClassBuilder<LevelSeletion>& c);
 
 protected:
     void OnCreated() override;

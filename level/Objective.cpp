@@ -3,6 +3,7 @@
 #include "level/GameManagr_ForBus.h"
 #include "level/TextTypeWritter.h"
 #include "menu/MM_.h"
+#include "platform/core/Registry.h"
 
 namespace {
 constexpr int kLevelCount = 5;
@@ -25,4 +26,11 @@ void Objective::DisableObjective() {
     Owner().SetActive(false);
     GameManagr_ForBus::Instance->ObjectivePanel->SetActive(false);
     EngineBtn->SetActive(true);
+}
+
+void Objective::Describe(bg::ClassBuilder<Objective>& c) {
+    c.Field("ObjectiveText", &Objective::ObjectiveText)
+        .Field("Instructions", &Objective::Instructions)
+        .Field("EngineBtn", &Objective::EngineBtn)
+        .Operation("DisableObjective", &Objective::DisableObjective);
 }

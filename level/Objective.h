@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 
@@ -24,12 +24,7 @@ public:
     /// Button: hides the objective and shows the engine button.
     void DisableObjective();
 
-    static void Describe(bg::ClassBuilder<Objective>& c) {
-        c.Field("ObjectiveText", &Objective::ObjectiveText)
-            .Field("Instructions", &Objective::Instructions)
-            .Field("EngineBtn", &Objective::EngineBtn)
-            .Operation("DisableObjective", &Objective::DisableObjective);
-    }
+    static void Describe(bg::ClassBuilder<Objective>& c);
 
 protected:
     void OnFirstActive() override;

@@ -1,6 +1,7 @@
 #include "level/SteeringController.h"
 
 #include "level/Bus_Load.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -98,4 +99,16 @@ void SteeringController::StopReturn() {
         return;
     StopSequence(m_return);
     m_return = {};
+}
+
+void SteeringController::Describe(bg::ClassBuilder<SteeringController>& c) {
+    c.Field("rotationAngle", &SteeringController::rotationAngle)
+        .Field("rotationSpeed", &SteeringController::rotationSpeed)
+        .Field("returnSpeed", &SteeringController::returnSpeed)
+        .Field("originalRotation", &SteeringController::originalRotation)
+        .Field("isRotating", &SteeringController::isRotating)
+        .Field("isRotatingLeft", &SteeringController::isRotatingLeft)
+        .Operation("StartRotateLeft", &SteeringController::StartRotateLeft)
+        .Operation("StartRotateRight", &SteeringController::StartRotateRight)
+        .Operation("StopRotation", &SteeringController::StopRotation);
 }

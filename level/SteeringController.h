@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/Sequence.h"
 
 /// Turns the steering wheel of the driver's view while an arrow button is held and turns it
@@ -25,17 +25,7 @@ public:
     /// Angle between two rotations in degrees; 0 for rotations closer than about 0.16 degrees.
     static float AngleBetween(const bg::Quaternion& a, const bg::Quaternion& b);
 
-    static void Describe(bg::ClassBuilder<SteeringController>& c) {
-        c.Field("rotationAngle", &SteeringController::rotationAngle)
-            .Field("rotationSpeed", &SteeringController::rotationSpeed)
-            .Field("returnSpeed", &SteeringController::returnSpeed)
-            .Field("originalRotation", &SteeringController::originalRotation)
-            .Field("isRotating", &SteeringController::isRotating)
-            .Field("isRotatingLeft", &SteeringController::isRotatingLeft)
-            .Operation("StartRotateLeft", &SteeringController::StartRotateLeft)
-            .Operation("StartRotateRight", &SteeringController::StartRotateRight)
-            .Operation("StopRotation", &SteeringController::StopRotation);
-    }
+    static void Describe(bg::ClassBuilder<SteeringController>& c);
 
 protected:
     void OnFirstActive() override;

@@ -1,5 +1,6 @@
 #include "level/TextTypeWritter.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
@@ -44,4 +45,12 @@ void TextTypeWritter::TypeNextCharacter() {
     const std::size_t length =
         std::min(SequenceLength(static_cast<unsigned char>(m_text[at])), m_text.size() - at);
     m_partialText.append(m_text, at, length);
+}
+
+void TextTypeWritter::Describe(bg::ClassBuilder<TextTypeWritter>& c) {
+    c.Field("m_text", &TextTypeWritter::m_text)
+        .Field("m_characterInterval", &TextTypeWritter::m_characterInterval)
+        .Field("m_partialText", &TextTypeWritter::m_partialText)
+        .Field("m_cumulativeDeltaTime", &TextTypeWritter::m_cumulativeDeltaTime)
+        .Field("m_label", &TextTypeWritter::m_label);
 }

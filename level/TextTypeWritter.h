@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/ui/Text.h"
 
 #include <string>
@@ -20,13 +20,7 @@ public:
     float m_cumulativeDeltaTime = 0; ///< seconds not yet spent on characters
     bg::Ref<bg::Text> m_label;       ///< the text on this object, found when created
 
-    static void Describe(bg::ClassBuilder<TextTypeWritter>& c) {
-        c.Field("m_text", &TextTypeWritter::m_text)
-            .Field("m_characterInterval", &TextTypeWritter::m_characterInterval)
-            .Field("m_partialText", &TextTypeWritter::m_partialText)
-            .Field("m_cumulativeDeltaTime", &TextTypeWritter::m_cumulativeDeltaTime)
-            .Field("m_label", &TextTypeWritter::m_label);
-    }
+    static void Describe(bg::ClassBuilder<TextTypeWritter>& c);
 
 protected:
     void OnCreated() override;

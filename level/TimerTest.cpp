@@ -2,6 +2,7 @@
 
 #include "level/GameManagr_ForBus.h"
 #include "menu/MM_.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 
 #include <fmt/format.h>
@@ -75,4 +76,14 @@ bg::Sequence TimerTest::loadFail() {
     bg::Time::SetTimeScale(0);
     GameManagr_ForBus::Instance->LevelFail();
     co_await bg::WaitSeconds(kFailHold);
+}
+
+void TimerTest::Describe(bg::ClassBuilder<TimerTest>& c) {
+    c.Field("levelTime", &TimerTest::levelTime)
+        .Field("levelNo", &TimerTest::levelNo)
+        .Field("str", &TimerTest::str)
+        .Field("timer", &TimerTest::timer)
+        .Field("timerMinuts", &TimerTest::timerMinuts)
+        .Field("timerSeconds", &TimerTest::timerSeconds)
+        .Field("isTimer", &TimerTest::isTimer);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/Sequence.h"
 #include "platform/ui/Text.h"
 
@@ -26,15 +26,7 @@ public:
     /// Writes the current level's limit, in seconds, into levelTime (levels 1 to 5 only).
     void LevelsTimer();
 
-    static void Describe(bg::ClassBuilder<TimerTest>& c) {
-        c.Field("levelTime", &TimerTest::levelTime)
-            .Field("levelNo", &TimerTest::levelNo)
-            .Field("str", &TimerTest::str)
-            .Field("timer", &TimerTest::timer)
-            .Field("timerMinuts", &TimerTest::timerMinuts)
-            .Field("timerSeconds", &TimerTest::timerSeconds)
-            .Field("isTimer", &TimerTest::isTimer);
-    }
+    static void Describe(bg::ClassBuilder<TimerTest>& c);
 
 protected:
     void OnCreated() override;

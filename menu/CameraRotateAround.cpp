@@ -1,5 +1,6 @@
 #include "menu/CameraRotateAround.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -12,4 +13,11 @@ void CameraRotateAround::OnFrame() {
     const bg::Vector3 pivot = Player->GetTransform().Position();
     bg::Transform& orbiting = RotateCamera->GetTransform();
     orbiting.SetPositionAndRotation(pivot + turn * (orbiting.Position() - pivot), turn * orbiting.Rotation());
+}
+
+void CameraRotateAround::Describe(bg::ClassBuilder<CameraRotateAround>& c) {
+    c.Field("RotateCamera", &CameraRotateAround::RotateCamera)
+        .Field("Player", &CameraRotateAround::Player)
+        .Field("CheckForRotate", &CameraRotateAround::CheckForRotate)
+        .Field("speed", &CameraRotateAround::speed);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 
 /// Orbits one object about the vertical world axis through another, at `speed` degrees per
@@ -14,12 +14,7 @@ public:
     bool CheckForRotate = false;
     float speed = 40;
 
-    static void Describe(bg::ClassBuilder<CameraRotateAround>& c) {
-        c.Field("RotateCamera", &CameraRotateAround::RotateCamera)
-            .Field("Player", &CameraRotateAround::Player)
-            .Field("CheckForRotate", &CameraRotateAround::CheckForRotate)
-            .Field("speed", &CameraRotateAround::speed);
-    }
+    static void Describe(bg::ClassBuilder<CameraRotateAround>& c);
 
 protected:
     void OnFrame() override;

@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 
 #include <vector>
@@ -17,7 +17,5 @@ public:
     /// Marks entry `index`; an index outside the marks changes nothing.
     void Choose(int index);
 
-    static void Describe(bg::ClassBuilder<ChoiceGroup>& c) {
-        c.Field("marks", &ChoiceGroup::marks).Operation("Choose", &ChoiceGroup::Choose);
-    }
+    static void Describe(bg::ClassBuilder<ChoiceGroup>& c);
 };

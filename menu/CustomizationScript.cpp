@@ -4,6 +4,7 @@
 #include "menu/LockingFuntion.h"
 #include "menu/MM_.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/device/Device.h"
 
 #include <string_view>

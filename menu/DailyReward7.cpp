@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/device/Device.h"
 #include "platform/store/PreferenceStore.h"
 #include "state/PrefKeys.h"

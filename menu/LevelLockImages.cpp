@@ -1,5 +1,6 @@
 #include "menu/LevelLockImages.h"
 
+#include "platform/core/Registry.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "state/PrefKeys.h"
@@ -18,4 +19,11 @@ void LevelLockImages::unlock(int a) {
         DoneImage.at(slot)->SetActive(true);
         GreenImage.at(slot)->SetActive(false);
     }
+}
+
+void LevelLockImages::Describe(bg::ClassBuilder<LevelLockImages>& c) {
+    c.Field("LockImage", &LevelLockImages::LockImage)
+        .Field("LevelBtns", &LevelLockImages::LevelBtns)
+        .Field("DoneImage", &LevelLockImages::DoneImage)
+        .Field("GreenImage", &LevelLockImages::GreenImage);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 
 #include <vector>
@@ -16,12 +16,7 @@ public:
     std::vector<bg::Ref<bg::SceneObject>> DoneImage;
     std::vector<bg::Ref<bg::SceneObject>> GreenImage;
 
-    static void Describe(bg::ClassBuilder<LevelLockImages>& c) {
-        c.Field("LockImage", &LevelLockImages::LockImage)
-            .Field("LevelBtns", &LevelLockImages::LevelBtns)
-            .Field("DoneImage", &LevelLockImages::DoneImage)
-            .Field("GreenImage", &LevelLockImages::GreenImage);
-    }
+    static void Describe(bg::ClassBuilder<LevelLockImages>& c);
 
 protected:
     void OnFirstActive() override;

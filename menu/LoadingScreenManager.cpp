@@ -1,5 +1,6 @@
 #include "menu/LoadingScreenManager.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneManager.h"
 
@@ -30,4 +31,11 @@ bg::Sequence LoadingScreenManager::LoadScene() {
     }
     progressBar->SetValue(1);
     load.SetAllowActivation(true);
+}
+
+void LoadingScreenManager::Describe(bg::ClassBuilder<LoadingScreenManager>& c) {
+    c.Field("progressBar", &LoadingScreenManager::progressBar)
+        .Field("progressText", &LoadingScreenManager::progressText)
+        .Field("loadingTime", &LoadingScreenManager::loadingTime)
+        .Field("SceneName", &LoadingScreenManager::SceneName);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -18,12 +18,7 @@ public:
     float loadingTime = 3; ///< seconds; the shortest time the bar takes
     std::string SceneName;
 
-    static void Describe(bg::ClassBuilder<LoadingScreenManager>& c) {
-        c.Field("progressBar", &LoadingScreenManager::progressBar)
-            .Field("progressText", &LoadingScreenManager::progressText)
-            .Field("loadingTime", &LoadingScreenManager::loadingTime)
-            .Field("SceneName", &LoadingScreenManager::SceneName);
-    }
+    static void Describe(bg::ClassBuilder<LoadingScreenManager>& c);
 
 protected:
     void OnFirstActive() override;

@@ -1,6 +1,7 @@
 #include "menu/LockingFuntion.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 
 void LockingFuntion::Locking() {
     const bg::SceneObject& item = Owner();
@@ -15,4 +16,10 @@ void LockingFuntion::Locking() {
 
 bool LockingFuntion::IsLocked(const bg::SceneObject& item) {
     return item.ChildCount() > kLockChild && item.Child(kLockChild).ActiveSelf();
+}
+
+void LockingFuntion::Describe(bg::ClassBuilder<LockingFuntion>& c) {
+    c.Field("watchadbutton", &LockingFuntion::watchadbutton)
+        .Field("SelectBtn", &LockingFuntion::SelectBtn)
+        .Operation("Locking", &LockingFuntion::Locking);
 }

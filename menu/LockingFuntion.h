@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 
 /// One lockable customisation item: its third child is the lock image, and while that shows the
@@ -20,9 +20,5 @@ public:
     /// Whether `item` shows its lock image; an item without a third child has none, so it is free.
     static bool IsLocked(const bg::SceneObject& item);
 
-    static void Describe(bg::ClassBuilder<LockingFuntion>& c) {
-        c.Field("watchadbutton", &LockingFuntion::watchadbutton)
-            .Field("SelectBtn", &LockingFuntion::SelectBtn)
-            .Operation("Locking", &LockingFuntion::Locking);
-    }
+    static void Describe(bg::ClassBuilder<LockingFuntion>& c);
 };

@@ -3,6 +3,7 @@
 #include "ads/AdsController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
 #include "platform/render/Environment.h"

@@ -5,6 +5,7 @@
 #include "platform/core/CharConv.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/store/PreferenceStore.h"
 

@@ -2,6 +2,7 @@
 
 #include "ads/AdsController.h"
 #include "menu/MM_.h"
+#include "platform/core/Registry.h"
 #include "platform/store/PreferenceStore.h"
 #include "state/PrefKeys.h"
 
@@ -40,4 +41,17 @@ void NameTransfer::ResetName() {
 
 void NameTransfer::ShowAD() {
     AdsController::Instance->ShowInterstitialAd_Loading_Admob();
+}
+
+void NameTransfer::Describe(bg::ClassBuilder<NameTransfer>& c) {
+    c.Field("TheName", &NameTransfer::TheName)
+        .Field("InputField", &NameTransfer::InputField)
+        .Field("TextDisplay", &NameTransfer::TextDisplay)
+        .Field("Name", &NameTransfer::Name)
+        .Field("Age", &NameTransfer::Age)
+        .Field("Save_Button", &NameTransfer::Save_Button)
+        .Operation("StorName", &NameTransfer::StorName)
+        .Operation("Age_", &NameTransfer::Age_)
+        .Operation("ResetName", &NameTransfer::ResetName)
+        .Operation("ShowAD", &NameTransfer::ShowAD);
 }

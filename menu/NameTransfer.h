@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -29,18 +29,7 @@ public:
     void ResetName();
     void ShowAD();
 
-    static void Describe(bg::ClassBuilder<NameTransfer>& c) {
-        c.Field("TheName", &NameTransfer::TheName)
-            .Field("InputField", &NameTransfer::InputField)
-            .Field("TextDisplay", &NameTransfer::TextDisplay)
-            .Field("Name", &NameTransfer::Name)
-            .Field("Age", &NameTransfer::Age)
-            .Field("Save_Button", &NameTransfer::Save_Button)
-            .Operation("StorName", &NameTransfer::StorName)
-            .Operation("Age_", &NameTransfer::Age_)
-            .Operation("ResetName", &NameTransfer::ResetName)
-            .Operation("ShowAD", &NameTransfer::ShowAD);
-    }
+    static void Describe(bg::ClassBuilder<NameTransfer>& c);
 
 protected:
     void OnFirstActive() override;

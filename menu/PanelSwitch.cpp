@@ -1,5 +1,6 @@
 #include "menu/PanelSwitch.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 
 void PanelSwitch::Show() {
@@ -8,4 +9,8 @@ void PanelSwitch::Show() {
 
 void PanelSwitch::Hide() {
     Owner().SetActive(false);
+}
+
+void PanelSwitch::Describe(bg::ClassBuilder<PanelSwitch>& c) {
+    c.Operation("Show", &PanelSwitch::Show).Operation("Hide", &PanelSwitch::Hide);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 /// Lets buttons show or hide the object it sits on: the menu's forward moves between panels and
 /// the close buttons of notices and pop-ups.
@@ -10,7 +10,5 @@ public:
     void Show();
     void Hide();
 
-    static void Describe(bg::ClassBuilder<PanelSwitch>& c) {
-        c.Operation("Show", &PanelSwitch::Show).Operation("Hide", &PanelSwitch::Hide);
-    }
+    static void Describe(bg::ClassBuilder<PanelSwitch>& c);
 };

@@ -1,6 +1,7 @@
 #include "menu/WeatherSelection.h"
 
 #include "menu/MM_.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/render/Environment.h"
 
@@ -42,4 +43,16 @@ bg::Sequence WeatherSelection::ApnaUpdate_System() {
     if (const std::shared_ptr<bg::Material> sky = env ? env->skyMaterial : nullptr)
         sky->SetFloat("_Rotation", static_cast<float>(bg::Time::RealtimeSinceStart()) * rotationSpeed);
     co_return;
+}
+
+void WeatherSelection::Describe(bg::ClassBuilder<WeatherSelection>& c) {
+    c.Field("sunnySkybox", &WeatherSelection::sunnySkybox)
+        .Field("rainySkybox", &WeatherSelection::rainySkybox)
+        .Field("rainEffect", &WeatherSelection::rainEffect)
+        .Field("DirectionLight", &WeatherSelection::DirectionLight)
+        .Field("rotationSpeed", &WeatherSelection::rotationSpeed)
+        .Field("AllRainsObject", &WeatherSelection::AllRainsObject)
+        .Operation("SetSunnyWeather", &WeatherSelection::SetSunnyWeather)
+        .Operation("SetRainyWeather", &WeatherSelection::SetRainyWeather)
+        .Operation("SetCloudyWeather", &WeatherSelection::SetCloudyWeather);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Material.h"
 
@@ -24,17 +24,7 @@ public:
     void SetRainyWeather();
     void SetCloudyWeather();
 
-    static void Describe(bg::ClassBuilder<WeatherSelection>& c) {
-        c.Field("sunnySkybox", &WeatherSelection::sunnySkybox)
-            .Field("rainySkybox", &WeatherSelection::rainySkybox)
-            .Field("rainEffect", &WeatherSelection::rainEffect)
-            .Field("DirectionLight", &WeatherSelection::DirectionLight)
-            .Field("rotationSpeed", &WeatherSelection::rotationSpeed)
-            .Field("AllRainsObject", &WeatherSelection::AllRainsObject)
-            .Operation("SetSunnyWeather", &WeatherSelection::SetSunnyWeather)
-            .Operation("SetRainyWeather", &WeatherSelection::SetRainyWeather)
-            .Operation("SetCloudyWeather", &WeatherSelection::SetCloudyWeather);
-    }
+    static void Describe(bg::ClassBuilder<WeatherSelection>& c);
 
 protected:
     void OnFirstActive() override;

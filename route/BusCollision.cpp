@@ -4,6 +4,7 @@
 #include "level/GameManagr_ForBus.h"
 #include "menu/MenuSettings.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
@@ -164,4 +165,13 @@ void BusCollision::OnContact(const bg::Contact& contact) {
         Manager().HitSound->Play();
         Manager().CrowdSound->Play();
     }
+}
+
+void BusCollision::Describe(bg::ClassBuilder<BusCollision>& c) {
+    c.Field("Player", &BusCollision::Player)
+        .Field("HoodCanvas", &BusCollision::HoodCanvas)
+        .Field("HitEffect", &BusCollision::HitEffect)
+        .Field("CheckPointParticles", &BusCollision::CheckPointParticles)
+        .Field("PassengerCam", &BusCollision::PassengerCam)
+        .Field("Door", &BusCollision::Door);
 }

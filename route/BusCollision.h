@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
 #include "platform/render/ParticleEffect.h"
@@ -30,14 +30,7 @@ public:
     void OnTriggerEnter(bg::Collider& other) override;
     void OnContact(const bg::Contact& contact) override;
 
-    static void Describe(bg::ClassBuilder<BusCollision>& c) {
-        c.Field("Player", &BusCollision::Player)
-            .Field("HoodCanvas", &BusCollision::HoodCanvas)
-            .Field("HitEffect", &BusCollision::HitEffect)
-            .Field("CheckPointParticles", &BusCollision::CheckPointParticles)
-            .Field("PassengerCam", &BusCollision::PassengerCam)
-            .Field("Door", &BusCollision::Door);
-    }
+    static void Describe(bg::ClassBuilder<BusCollision>& c);
 
 protected:
     void OnCreated() override;

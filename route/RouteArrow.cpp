@@ -1,5 +1,6 @@
 #include "route/RouteArrow.h"
 
+#include "platform/core/Registry.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Image.h"
@@ -90,4 +91,11 @@ void RouteArrow::Show(bool shown) {
         distance->Owner().SetActive(shown);
     if (auto* panel = Owner().GetComponent<bg::Image>(); panel && panel->Enabled() != shown)
         panel->SetEnabled(shown);
+}
+
+void RouteArrow::Describe(bg::ClassBuilder<RouteArrow>& c) {
+    c.Field("routes", &RouteArrow::routes)
+        .Field("viewer", &RouteArrow::viewer)
+        .Field("pointer", &RouteArrow::pointer)
+        .Field("distance", &RouteArrow::distance);
 }

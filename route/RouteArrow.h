@@ -3,7 +3,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 
@@ -29,12 +29,7 @@ public:
     /// stop or a pump whose volume is armed).
     static bg::SceneObject* NextTarget(const bg::SceneObject& route, const bg::Vector3& from);
 
-    static void Describe(bg::ClassBuilder<RouteArrow>& c) {
-        c.Field("routes", &RouteArrow::routes)
-            .Field("viewer", &RouteArrow::viewer)
-            .Field("pointer", &RouteArrow::pointer)
-            .Field("distance", &RouteArrow::distance);
-    }
+    static void Describe(bg::ClassBuilder<RouteArrow>& c);
 
 protected:
     // After the frame's movement, so the pointer matches what is drawn.

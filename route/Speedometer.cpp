@@ -1,5 +1,6 @@
 #include "route/Speedometer.h"
 
+#include "platform/core/Registry.h"
 #include "route/BusCollision.h"
 
 #include <algorithm>
@@ -28,4 +29,14 @@ void Speedometer::ShowGear(bg::Gear now) {
     static constexpr const char* kLetters[] = {"N", "D", "R"};
     label->text = kLetters[static_cast<int>(now)];
     label->color = now == bg::Gear::Reverse ? reverseColor : driveColor;
+}
+
+void Speedometer::Describe(bg::ClassBuilder<Speedometer>& c) {
+    c.Field("readout", &Speedometer::readout)
+        .Field("needle", &Speedometer::needle)
+        .Field("gear", &Speedometer::gear)
+        .Field("driveColor", &Speedometer::driveColor)
+        .Field("reverseColor", &Speedometer::reverseColor)
+        .Field("fullScaleKmh", &Speedometer::fullScaleKmh)
+        .Field("sweepDegrees", &Speedometer::sweepDegrees);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
@@ -23,15 +23,7 @@ public:
     /// clockwise at full scale and beyond.
     float NeedleAngle(float kmh) const;
 
-    static void Describe(bg::ClassBuilder<Speedometer>& c) {
-        c.Field("readout", &Speedometer::readout)
-            .Field("needle", &Speedometer::needle)
-            .Field("gear", &Speedometer::gear)
-            .Field("driveColor", &Speedometer::driveColor)
-            .Field("reverseColor", &Speedometer::reverseColor)
-            .Field("fullScaleKmh", &Speedometer::fullScaleKmh)
-            .Field("sweepDegrees", &Speedometer::sweepDegrees);
-    }
+    static void Describe(bg::ClassBuilder<Speedometer>& c);
 
 protected:
     // After the frame's physics, like everything else the HUD shows.

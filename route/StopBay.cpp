@@ -1,5 +1,6 @@
 #include "route/StopBay.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "route/BusCollision.h"
 #include "route/RouteArrow.h"
@@ -66,4 +67,16 @@ void StopBay::OnLateFrame() {
     bg::Color& c = p->InstanceMaterial().color;
     c = {std::min(1.0f, m_padColor.r * k), std::min(1.0f, m_padColor.g * k), std::min(1.0f, m_padColor.b * k),
          m_padColor.a};
+}
+
+void StopBay::Describe(bg::ClassBuilder<StopBay>& c) {
+    c.Field("volume", &StopBay::volume)
+        .Field("route", &StopBay::route)
+        .Field("pad", &StopBay::pad)
+        .Field("edges", &StopBay::edges)
+        .Field("edgeWidth", &StopBay::edgeWidth)
+        .Field("pulseSeconds", &StopBay::pulseSeconds)
+        .Field("idleBrightness", &StopBay::idleBrightness)
+        .Field("pulseLow", &StopBay::pulseLow)
+        .Field("pulseHigh", &StopBay::pulseHigh);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -32,17 +32,7 @@ public:
     /// The pad's brightness now: pulsing while the stop is next, else idle.
     float Brightness(bool next, float seconds) const;
 
-    static void Describe(bg::ClassBuilder<StopBay>& c) {
-        c.Field("volume", &StopBay::volume)
-            .Field("route", &StopBay::route)
-            .Field("pad", &StopBay::pad)
-            .Field("edges", &StopBay::edges)
-            .Field("edgeWidth", &StopBay::edgeWidth)
-            .Field("pulseSeconds", &StopBay::pulseSeconds)
-            .Field("idleBrightness", &StopBay::idleBrightness)
-            .Field("pulseLow", &StopBay::pulseLow)
-            .Field("pulseHigh", &StopBay::pulseHigh);
-    }
+    static void Describe(bg::ClassBuilder<StopBay>& c);
 
 protected:
     void OnFirstActive() override;

@@ -4,6 +4,7 @@
 #include "level/Bus_Load.h"
 #include "level/GameManagr_ForBus.h"
 #include "menu/MM_.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 
@@ -61,4 +62,9 @@ void CutSceneManager::SkipFunction() {
     AdsController::Instance->ShowInterstitialAd_Admob();
     // Also ends CutScenes and Skip wherever they are.
     Owner().SetActive(false);
+}
+
+void CutSceneManager::Describe(bg::ClassBuilder<CutSceneManager>& c) {
+    c.Field("skipKeysAfterIntro", &CutSceneManager::skipKeysAfterIntro)
+        .Operation("SkipFunction", &CutSceneManager::SkipFunction);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/Sequence.h"
 #include "platform/input/Key.h"
 
@@ -18,10 +18,7 @@ public:
     /// Skip button: ends the intro at once and asks for an interstitial.
     void SkipFunction();
 
-    static void Describe(bg::ClassBuilder<CutSceneManager>& c) {
-        c.Field("skipKeysAfterIntro", &CutSceneManager::skipKeysAfterIntro)
-            .Operation("SkipFunction", &CutSceneManager::SkipFunction);
-    }
+    static void Describe(bg::ClassBuilder<CutSceneManager>& c);
 
 protected:
     void OnFirstActive() override;

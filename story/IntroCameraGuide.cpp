@@ -1,5 +1,6 @@
 #include "story/IntroCameraGuide.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 
 namespace {
@@ -32,4 +33,8 @@ const bg::SceneObject* IntroCameraGuide::ShotHere(const bg::NavAgent& agent) con
             return &shot;
     }
     return nullptr;
+}
+
+void IntroCameraGuide::Describe(bg::ClassBuilder<IntroCameraGuide>& c) {
+    c.Field("camera", &IntroCameraGuide::camera);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/timeline/NavAgent.h"
 
 /// Sits on the object holding a level's intro shots (its children, each placed where the camera
@@ -14,9 +14,7 @@ class IntroCameraGuide : public bg::Behaviour {
 public:
     bg::Ref<bg::NavAgent> camera;
 
-    static void Describe(bg::ClassBuilder<IntroCameraGuide>& c) {
-        c.Field("camera", &IntroCameraGuide::camera);
-    }
+    static void Describe(bg::ClassBuilder<IntroCameraGuide>& c);
 
 protected:
     void OnFirstActive() override;

@@ -3,6 +3,7 @@
 #include "level/Bus_Load.h"
 #include "level/GameManagr_ForBus.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -40,4 +41,8 @@ bg::Sequence MidSceneTrigger::PlayCutScene() {
     Bus_Load::SetDrivingCamera(true);
     Owner().Child(0).SetActive(false);
     GameManagr_ForBus::Instance->SetMusicQuiet(false);
+}
+
+void MidSceneTrigger::Describe(bg::ClassBuilder<MidSceneTrigger>& c) {
+    c.Field("Delay", &MidSceneTrigger::Delay);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/Sequence.h"
 
 /// Plays a mid-level cutscene, held in the first child, once, when the bus drives into this
@@ -12,7 +12,7 @@ public:
 
     void OnTriggerEnter(bg::Collider& other) override;
 
-    static void Describe(bg::ClassBuilder<MidSceneTrigger>& c) { c.Field("Delay", &MidSceneTrigger::Delay); }
+    static void Describe(bg::ClassBuilder<MidSceneTrigger>& c);
 
 private:
     bg::Sequence PlayCutScene();

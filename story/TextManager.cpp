@@ -1,5 +1,6 @@
 #include "story/TextManager.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 
 #include <array>
@@ -65,4 +66,17 @@ bg::Sequence TextManager::Messages() {
                 co_await bg::WaitSeconds(line.wait);
         }
     }
+}
+
+void TextManager::Describe(bg::ClassBuilder<TextManager>& c) {
+    c.Field("Comunication", &TextManager::Comunication)
+        .Field("AllMessages", &TextManager::AllMessages)
+        .Field("DesiredDestinationMsg", &TextManager::DesiredDestinationMsg)
+        .Field("EveryStopMsg", &TextManager::EveryStopMsg)
+        .Field("WaterMsg", &TextManager::WaterMsg)
+        .Field("GetWaterMsg", &TextManager::GetWaterMsg)
+        .Field("TurnOnACMsg", &TextManager::TurnOnACMsg)
+        .Field("ServiceMsg", &TextManager::ServiceMsg)
+        .Field("WeatherGoodMsg", &TextManager::WeatherGoodMsg)
+        .Field("ExcitedMsg", &TextManager::ExcitedMsg);
 }

@@ -3,7 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/Sequence.h"
 #include "platform/ui/Text.h"
 
@@ -26,18 +26,7 @@ public:
     bg::Ref<bg::AudioSource> WeatherGoodMsg;
     bg::Ref<bg::AudioSource> ExcitedMsg;
 
-    static void Describe(bg::ClassBuilder<TextManager>& c) {
-        c.Field("Comunication", &TextManager::Comunication)
-            .Field("AllMessages", &TextManager::AllMessages)
-            .Field("DesiredDestinationMsg", &TextManager::DesiredDestinationMsg)
-            .Field("EveryStopMsg", &TextManager::EveryStopMsg)
-            .Field("WaterMsg", &TextManager::WaterMsg)
-            .Field("GetWaterMsg", &TextManager::GetWaterMsg)
-            .Field("TurnOnACMsg", &TextManager::TurnOnACMsg)
-            .Field("ServiceMsg", &TextManager::ServiceMsg)
-            .Field("WeatherGoodMsg", &TextManager::WeatherGoodMsg)
-            .Field("ExcitedMsg", &TextManager::ExcitedMsg);
-    }
+    static void Describe(bg::ClassBuilder<TextManager>& c);
 
 protected:
     void OnEnabled() override;

@@ -42,6 +42,8 @@ public:
     /// Without a script: console lines appended to `commands` run between frames, as if typed at
     /// standard input, and the run goes on once they are done.
     void TakeCommandsFrom(std::istream& commands);
+    /// The running game's engine, from Start until Shutdown (tests reach the real scenes through it).
+    Engine& GetEngine() const { return *m_engine; }
 
 private:
     std::optional<int> ApplyMenuChoices() const;

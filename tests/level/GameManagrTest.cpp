@@ -1,13 +1,18 @@
 #include "level/GameManagr_ForBus.h"
 
+#include "ads/AdsController.h"
 #include "level/LevelClasses.h"
 #include "platform/core/Registry.h"
 #include "platform/device/Device.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/DrivingControls.h"
 #include "state/PrefKeys.h"
-#include "tests/level/LevelTest.h"
+#include "tests/support/GameSceneTest.h"
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,28 +24,44 @@ constexpr int kFramesPerSecond = 60;
 // The exits wait 0.1 s of scaled time: 6 frames at 60 frames a second.
 constexpr int kExitDelayFrames = 6;
 
-using GameManagrTest = LevelTest;
+// The level scene as it loads, its first frame run.
+class GameManagrTest : public GameSceneTest {
+protected:
+    GameManagrTest() {
+        sdk.ads.latencySeconds = 0.1;
+        sdk.consent.latencySeconds = 0.1;
+    }
+    void StartLevel(const Choices& choices = {}) {
+        Load("Level", choices);
+        Step();
+    }
+    GameManagr_ForBus& Gm() const { return Get<GameManagr_ForBus>("GameManager"); }
+    AdsController& Facade() const { return Get<AdsController>("@AdsController"); }
+    AdmobManager& Manager() const { return Get<AdmobManager>("@AdmobManager"); }
+};
 
 TEST_F(GameManagrTest, LevelStartResetsTimeControlDoorAndBanners) {
+    Load("Level");
+    Simulate(0.5f); // the ads initialise
     Device::Current().SetTargetFrameRate(30);
     Prefs().SetInt(prefs::kControl, 2);
     GameManagr_ForBus::DoorBtnPressCounter = 2;
-    facade.ShowBanner(1);
+    Facade().ShowBanner(1);
     Simulate(0.2f);
     Time::SetTimeScale(0);
 
-    Level l = StartedLevel();
+    StartLevel();
 
-    EXPECT_EQ(GameManagr_ForBus::Instance.Get(), l.gm);
+    EXPECT_EQ(GameManagr_ForBus::Instance.Get(), &Gm());
     EXPECT_EQ(Device::Current().TargetFrameRate(), Device::kDefaultFrameRate);
     EXPECT_EQ(Time::TimeScale(), 1);
     EXPECT_EQ(Prefs().GetInt(prefs::kControl), 1) << "every level starts with the steering wheel";
-    EXPECT_EQ(l.buses[0]->GetComponent<DrivingControls>()->mode, ControlMode::SteeringWheel);
+    EXPECT_EQ(Get<DrivingControls>("Buses/Bus_1").mode, ControlMode::SteeringWheel);
     EXPECT_EQ(GameManagr_ForBus::DoorBtnPressCounter, 0);
-    EXPECT_THAT(manager._bannerShowing, ::testing::ElementsAre(true, false, false));
+    EXPECT_THAT(Manager()._bannerShowing, ::testing::ElementsAre(true, false, false));
     Simulate(0.2f);
-    ASSERT_EQ(network.VisibleBanners().size(), 1u);
-    EXPECT_EQ(network.VisibleBanners()[0].unitId, manager._BannerAdId[0]);
+    ASSERT_EQ(Network().VisibleBanners().size(), 1u);
+    EXPECT_EQ(Network().VisibleBanners()[0].unitId, Manager()._BannerAdId[0]);
 }
 
 TEST_F(GameManagrTest, OnlyAFirstCompletionInModeOnePaysAndUnlocks) {
@@ -65,7 +86,7 @@ TEST_F(GameManagrTest, OnlyAFirstCompletionInModeOnePaysAndUnlocks) {
         {"progress above the last level", 1, 2, 6, 0, 0, 5, true},
         {"mode 0", 0, 1, 0, 0, 0, 0, false},
     };
-    Level l = StartedLevel();
+    StartLevel();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MM_::mode = c.mode;
@@ -73,7 +94,7 @@ TEST_F(GameManagrTest, OnlyAFirstCompletionInModeOnePaysAndUnlocks) {
         Prefs().SetInt(prefs::kLevels.key, c.levelsBefore);
         Prefs().SetInt(prefs::kCoins.key, c.coinsBefore);
         Log::ClearCaptured();
-        l.gm->LevelComplete();
+        Gm().LevelComplete();
         EXPECT_EQ(Prefs().GetInt(prefs::kCoins), c.coinsAfter);
         EXPECT_EQ(Prefs().GetInt(prefs::kLevels), c.levelsAfter);
         EXPECT_EQ(Log::Contains("Mode 1"), c.logged);
@@ -87,33 +108,39 @@ TEST_F(GameManagrTest, CompleteAndFailShowTheirPanelAndCountWhatWasPaidForTwoSec
         const char* what;
         int mode, levelsBefore;
         std::function<void(GameManagr_ForBus&)> end;
-        SceneObject* Level::*panel;
-        std::array<Text*, 3> Level::*counters;
+        const char* panel;
+        std::array<const char*, 3> counters; // level, time, total
+
         std::array<const char*, 3> first, halfway, last;
         int coinsPaid;
     };
     constexpr std::array<const char*, 3> kNone{"0", "0", "0"};
+    constexpr const char* kComplete = "Canvas/LevelCompletePanel";
+    constexpr std::array<const char*, 3> kRewards{"Canvas/LevelCompletePanel/Card/Row0/LevelReward",
+                                                  "Canvas/LevelCompletePanel/Card/Row1/TimeReward",
+                                                  "Canvas/LevelCompletePanel/Card/Row2/TotalReward"};
+    constexpr std::array<const char*, 3> kFailRewards{"Canvas/LevelFailPanel/Card/Row0/LevelRewardF",
+                                                      "Canvas/LevelFailPanel/Card/Row1/TimeRewardF",
+                                                      "Canvas/LevelFailPanel/Card/Row2/TotalRewardF"};
     const std::vector<Case> cases = {
         {"a first completion",
          1,
          1,
          &GameManagr_ForBus::LevelComplete,
-         &Level::completePanel,
-         &Level::rewards,
+         kComplete,
+         kRewards,
          kNone,
          {"500", "250", "750"},
          {"1,000", "500", "1,500"},
          1500},
-        {"a repeat", 1, 2, &GameManagr_ForBus::LevelComplete, &Level::completePanel, &Level::rewards, kNone,
-         kNone, kNone, 0},
-        {"mode 0", 0, 1, &GameManagr_ForBus::LevelComplete, &Level::completePanel, &Level::rewards, kNone,
-         kNone, kNone, 0},
+        {"a repeat", 1, 2, &GameManagr_ForBus::LevelComplete, kComplete, kRewards, kNone, kNone, kNone, 0},
+        {"mode 0", 0, 1, &GameManagr_ForBus::LevelComplete, kComplete, kRewards, kNone, kNone, kNone, 0},
         {"fail",
          1,
          1,
          &GameManagr_ForBus::LevelFail,
-         &Level::failPanel,
-         &Level::failRewards,
+         "Canvas/LevelFailPanel",
+         kFailRewards,
          {"1,000", "1,000", "2,000"},
          {"500", "500", "1,000"},
          kNone,
@@ -121,8 +148,7 @@ TEST_F(GameManagrTest, CompleteAndFailShowTheirPanelAndCountWhatWasPaidForTwoSec
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LoadLevelScene();
-        Level l = StartedLevel();
+        StartLevel();
         Prefs().SetInt(prefs::kCoins, 0);
         Prefs().SetInt(prefs::kLevels, c.levelsBefore);
         MM_::mode = c.mode;
@@ -131,18 +157,18 @@ TEST_F(GameManagrTest, CompleteAndFailShowTheirPanelAndCountWhatWasPaidForTwoSec
         const auto shown = [&] {
             std::array<std::string, 3> texts;
             for (std::size_t i = 0; i < 3; ++i)
-                texts[i] = (l.*c.counters)[i]->text;
+                texts[i] = Get<Text>(c.counters[i]).text;
             return texts;
         };
         const auto expect = [&](const std::array<const char*, 3>& want) {
             EXPECT_THAT(shown(), ::testing::ElementsAre(want[0], want[1], want[2]));
         };
 
-        c.end(*l.gm);
+        c.end(Gm());
         EXPECT_EQ(Time::TimeScale(), 1);
-        EXPECT_TRUE((l.*c.panel)->ActiveSelf());
-        EXPECT_TRUE(l.cameraRig->ActiveSelf()) << "the vehicle camera is activated";
-        EXPECT_TRUE(l.drivingCamera->Enabled());
+        EXPECT_TRUE(ActiveSelf(c.panel));
+        EXPECT_TRUE(ActiveSelf("VehicleCameraRig")) << "the vehicle camera is activated";
+        EXPECT_TRUE(Get<Camera>("VehicleCameraRig/Pivot/Eye").Enabled());
         expect(c.first);
         Simulate(1);
         expect(c.halfway);
@@ -153,17 +179,17 @@ TEST_F(GameManagrTest, CompleteAndFailShowTheirPanelAndCountWhatWasPaidForTwoSec
 }
 
 TEST_F(GameManagrTest, PauseSwitchesTheBusOffWithoutStoppingTimeAndResumeBringsItBack) {
-    Level l = StartedLevel();
-    SceneObject& bus = *l.buses[0];
-    l.gm->Pause();
-    EXPECT_TRUE(l.pausePanel->ActiveSelf());
+    StartLevel();
+    SceneObject& bus = At("Buses/Bus_1");
+    Gm().Pause();
+    EXPECT_TRUE(ActiveSelf("Canvas/PausePanel"));
     EXPECT_FALSE(bus.ActiveSelf());
-    EXPECT_TRUE(l.drivingCamera->Enabled());
+    EXPECT_TRUE(Get<Camera>("VehicleCameraRig/Pivot/Eye").Enabled());
     EXPECT_EQ(Time::TimeScale(), 1) << "traffic and pedestrians go on behind the pause panel";
 
     Time::SetTimeScale(0.5f);
-    l.gm->Resume();
-    EXPECT_FALSE(l.pausePanel->ActiveSelf());
+    Gm().Resume();
+    EXPECT_FALSE(ActiveSelf("Canvas/PausePanel"));
     EXPECT_TRUE(bus.ActiveSelf());
     EXPECT_EQ(Time::TimeScale(), 1);
 }
@@ -171,15 +197,14 @@ TEST_F(GameManagrTest, PauseSwitchesTheBusOffWithoutStoppingTimeAndResumeBringsI
 TEST_F(GameManagrTest, AnEndWhilePausedReplacesThePausePanel) {
     for (void (GameManagr_ForBus::*end)() :
          {&GameManagr_ForBus::LevelComplete, &GameManagr_ForBus::LevelFail}) {
-        LoadLevelScene();
-        Level l = StartedLevel();
-        l.gm->Pause();
+        StartLevel();
+        Gm().Pause();
         Time::SetTimeScale(0.5f);
-        (l.gm->*end)();
-        EXPECT_FALSE(l.pausePanel->ActiveSelf());
-        EXPECT_TRUE(l.buses[0]->ActiveSelf());
+        (Gm().*end)();
+        EXPECT_FALSE(ActiveSelf("Canvas/PausePanel"));
+        EXPECT_TRUE(ActiveSelf("Buses/Bus_1"));
         EXPECT_EQ(Time::TimeScale(), 1);
-        EXPECT_TRUE(l.completePanel->ActiveSelf() || l.failPanel->ActiveSelf());
+        EXPECT_TRUE(ActiveSelf("Canvas/LevelCompletePanel") || ActiveSelf("Canvas/LevelFailPanel"));
     }
 }
 
@@ -201,12 +226,10 @@ TEST_F(GameManagrTest, EveryExitChangesSceneATenthOfASecondAfterTheCountdownRele
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MM_::levelNo = c.level;
-        LoadLevelScene();
-        Level l = StartedLevel();
-        const Ref<GameManagr_ForBus> gm = l.gm;
+        StartLevel({.level = c.level});
+        const Ref<GameManagr_ForBus> gm = &Gm();
 
-        ((*l.gm).*c.exit)();
+        ((*gm).*c.exit)();
         EXPECT_EQ(MM_::levelNo, c.levelAfter);
         EXPECT_EQ(Time::TimeScale(), 0) << "the loading countdown runs at once";
         int frozenFrames = 0;
@@ -214,21 +237,20 @@ TEST_F(GameManagrTest, EveryExitChangesSceneATenthOfASecondAfterTheCountdownRele
             Step();
             ++frozenFrames;
         }
-        EXPECT_EQ(frozenFrames, facade._LoadingAdStuff._CountdownTime * kFramesPerSecond);
+        EXPECT_EQ(frozenFrames, Facade()._LoadingAdStuff._CountdownTime * kFramesPerSecond);
         Step(kExitDelayFrames - 1);
         EXPECT_TRUE(gm) << "still in the level";
         Step();
         EXPECT_FALSE(gm) << "the level scene is gone";
-        EXPECT_EQ(scenes.ActiveSceneName(), c.scene);
+        EXPECT_EQ(SceneManager::Current().ActiveSceneName(), c.scene);
     }
 }
 
 TEST_F(GameManagrTest, NextPastTheLastLevelDoesNothing) {
-    MM_::levelNo = 6;
-    Level l = StartedLevel();
-    const Ref<GameManagr_ForBus> gm = l.gm;
+    StartLevel({.level = 6});
+    const Ref<GameManagr_ForBus> gm = &Gm();
     Time::SetTimeScale(0.5f);
-    l.gm->Next();
+    gm->Next();
     EXPECT_EQ(Time::TimeScale(), 1);
     Simulate(7);
     EXPECT_TRUE(gm);
@@ -249,10 +271,11 @@ TEST_F(GameManagrTest, ButtonsReachTheRegisteredOperations) {
         EXPECT_TRUE(registry.Find(cls)) << cls;
     EXPECT_TRUE(registry.Find("Objective")->FindOperation("DisableObjective"));
 
-    Level l = StartedLevel();
-    info->FindOperation("Show_Inter")->call(info->self(l.gm), "");
-    ASSERT_TRUE(network.ShowingFullScreen()) << "Show_Inter shows the loaded interstitial";
-    EXPECT_EQ(network.ShowingFullScreen()->format, AdFormat::Interstitial);
+    StartLevel();
+    Play("wait-until ad loaded interstitial timeout 30");
+    info->FindOperation("Show_Inter")->call(info->self(&Gm()), "");
+    ASSERT_TRUE(Network().ShowingFullScreen()) << "Show_Inter shows the loaded interstitial";
+    EXPECT_EQ(Network().ShowingFullScreen()->format, AdFormat::Interstitial);
 }
 
 } // namespace

@@ -2,18 +2,30 @@
 #include "level/Objective.h"
 #include "level/TextTypeWritter.h"
 
-#include "tests/level/LevelTest.h"
+#include "route/BusCollision.h"
+#include "tests/support/GameSceneTest.h"
 #include "tests/support/SceneTest.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 namespace bg::test {
 namespace {
 
-using LevelSetupTest = LevelTest;
+constexpr int kLevelCount = 5;
+constexpr int kBusCount = 3;
+
+// The level scene as it loads with the menu's choices.
+class LevelSetupTest : public GameSceneTest {
+protected:
+    static std::string BusPath(int bus) { return "Buses/Bus_" + std::to_string(bus); }
+    static std::string LevelPath(int level) { return "Levels/Level" + std::to_string(level); }
+    static std::string StartPath(int level) { return "StartPoints/Start" + std::to_string(level); }
+};
 
 void ExpectNear(const Vector3& actual, const Vector3& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-3f);
@@ -25,93 +37,95 @@ TEST_F(LevelSetupTest, OnlyTheChosenLevelAndBusComeOnWithTheBusAtTheLevelsStart)
     struct Case {
         int level, bus;
     };
+    // With no bus chosen nothing moves: the seat markers stand where they are authored.
+    Load("Level", {.bus = 4});
+    std::array<Vector3, kBusCount> seatInBus;
+    for (int i = 0; i < kBusCount; ++i)
+        seatInBus[i] =
+            At(BusPath(i + 1))
+                .GetTransform()
+                .InverseTransformPoint(At("Seating/Sitting_Points/Seat1").GetTransform().Position());
+
     const std::vector<Case> cases = {{3, 2}, {1, 1}, {5, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " bus " + std::to_string(c.bus));
-        MM_::levelNo = c.level;
-        MM_::carNumber = c.bus;
-        LoadLevelScene();
-        Level l = BuildLevel();
-        SceneObject& bus = *l.buses[c.bus - 1];
-        // The seat markers are authored inside the bus where it stands in the scene.
-        const Vector3 seatInBus = bus.GetTransform().InverseTransformPoint(l.seat->GetTransform().Position());
-        l.root->SetActive(true);
+        Load("Level", {.level = c.level, .bus = c.bus});
+        SceneObject& bus = At(BusPath(c.bus));
 
         for (int i = 0; i < kLevelCount; ++i)
-            EXPECT_EQ(l.levelRoots[i]->ActiveSelf(), i == c.level - 1) << "level root " << i + 1;
+            EXPECT_EQ(ActiveSelf(LevelPath(i + 1)), i == c.level - 1) << "level root " << i + 1;
         for (int i = 0; i < kBusCount; ++i)
-            EXPECT_EQ(l.buses[i]->ActiveSelf(), i == c.bus - 1) << "bus " << i + 1;
+            EXPECT_EQ(ActiveSelf(BusPath(i + 1)), i == c.bus - 1) << "bus " << i + 1;
         EXPECT_EQ(BusCollision::Instance.Get(), bus.GetComponent<BusCollision>());
-        const Transform& start = l.starts[c.level - 1]->GetTransform();
+        const Transform& start = At(StartPath(c.level)).GetTransform();
         ExpectNear(bus.GetTransform().Position(), start.Position());
         ExpectNear(bus.GetTransform().EulerAngles(), start.EulerAngles());
-        EXPECT_EQ(l.seats->Parent(), &bus);
-        ExpectNear(l.seat->GetTransform().Position(), bus.GetTransform().TransformPoint(seatInBus));
-        EXPECT_TRUE(l.environment->ActiveSelf());
-        EXPECT_EQ(LevelSeletion::Instance.Get(),
-                  l.root->FindChild("LevelSelection")->GetComponent<LevelSeletion>());
+        SceneObject& seats = At(BusPath(c.bus) + "/Sitting_Points");
+        EXPECT_EQ(seats.Parent(), &bus);
+        ExpectNear(seats.FindChild("Seat1")->GetTransform().Position(),
+                   bus.GetTransform().TransformPoint(seatInBus[c.bus - 1]));
+        EXPECT_TRUE(ActiveSelf("Environment"));
+        EXPECT_EQ(LevelSeletion::Instance.Get(), &Get<LevelSeletion>("LevelSelection"));
     }
 }
 
 TEST_F(LevelSetupTest, ABusNumberOutsideOneToThreeLeavesEveryBusOff) {
-    MM_::levelNo = 2;
-    MM_::carNumber = 4;
-    Level l = StartedLevel();
-    for (SceneObject* bus : l.buses)
-        EXPECT_FALSE(bus->ActiveSelf());
-    EXPECT_TRUE(l.levelRoots[1]->ActiveSelf());
-    EXPECT_EQ(l.seats->Parent()->Name(), "Seating");
-    EXPECT_TRUE(l.environment->ActiveSelf());
+    Load("Level", {.level = 2, .bus = 4});
+    Step();
+    for (int i = 1; i <= kBusCount; ++i)
+        EXPECT_FALSE(ActiveSelf(BusPath(i)));
+    EXPECT_TRUE(ActiveSelf(LevelPath(2)));
+    EXPECT_EQ(At("Seating/Sitting_Points").Parent()->Name(), "Seating");
+    EXPECT_TRUE(ActiveSelf("Environment"));
 }
 
 TEST_F(LevelSetupTest, ALevelNumberOutsideTheScenesLevelsLeavesThemOffAndSaysSoAsInformation) {
     for (int level : {0, 6}) {
         SCOPED_TRACE(level);
-        MM_::levelNo = level;
-        MM_::carNumber = 1;
-        LoadLevelScene();
-        const std::size_t logMark = Log::Captured().size();
-        Level l = StartedLevel();
-        for (SceneObject* root : l.levelRoots)
-            EXPECT_FALSE(root->ActiveSelf());
-        ASSERT_GT(Log::Captured().size(), logMark);
-        EXPECT_THAT(Log::Captured()[logMark].text, testing::HasSubstr("no level " + std::to_string(level)));
-        EXPECT_EQ(Log::Captured()[logMark].level, LogLevel::Info) << "bad input, not a failure";
+        Log::ClearCaptured();
+        Load("Level", {.level = level});
+        Step();
+        for (int i = 1; i <= kLevelCount; ++i)
+            EXPECT_FALSE(ActiveSelf(LevelPath(i)));
+        const auto& lines = Log::Captured();
+        const auto said = std::find_if(lines.begin(), lines.end(), [&](const LogLine& line) {
+            return line.text.find("no level " + std::to_string(level)) != std::string::npos;
+        });
+        ASSERT_NE(said, lines.end());
+        EXPECT_EQ(said->level, LogLevel::Info) << "bad input, not a failure";
     }
 }
 
 TEST_F(LevelSetupTest, TheObjectiveIsTheLevelsInstructionAfterOneSpace) {
-    struct Case {
-        int level;
-        std::string text; // "" : nothing written
-    };
-    const std::vector<Case> cases = {{1, " Drive the passengers of route 1"},
-                                     {4, " Drive the passengers of route 4"},
-                                     {5, " Drive the passengers of route 5"},
-                                     {6, ""}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.level);
-        MM_::levelNo = c.level;
-        LoadLevelScene();
-        Level l = StartedLevel();
-        l.objectivePanel->SetActive(true); // as the end of the intro does
+    for (int level : {1, 4, 5, 6}) {
+        SCOPED_TRACE(level);
+        Load("Level", {.level = level});
         Step();
-        EXPECT_EQ(Objective::Instance.Get(), l.objective);
-        EXPECT_EQ(TextTypeWritter::Instance.Get(), l.typewriter);
-        EXPECT_EQ(l.typewriter->m_text, c.text);
-        Simulate(3);
-        EXPECT_EQ(l.objectiveText->text, c.text) << "typed out in full";
+        const Objective& objective = Get<Objective>("Canvas/ObjectivePanel/Card/Content");
+        ASSERT_EQ(objective.Instructions.size(), static_cast<std::size_t>(kLevelCount));
+        const std::string text = level <= kLevelCount ? " " + objective.Instructions[level - 1] : "";
+        At("Canvas/ObjectivePanel").SetActive(true); // as the end of the intro does
+        Step();
+        const auto& typewriter = Get<TextTypeWritter>("Canvas/ObjectivePanel/Card/Content/ObjectiveText");
+        EXPECT_EQ(Objective::Instance.Get(), &objective);
+        EXPECT_EQ(TextTypeWritter::Instance.Get(), &typewriter);
+        EXPECT_EQ(typewriter.m_text, text);
+        Simulate(typewriter.m_characterInterval * static_cast<float>(text.size()) + 1);
+        EXPECT_EQ(Get<Text>("Canvas/ObjectivePanel/Card/Content/ObjectiveText").text, text)
+            << "typed out in full";
     }
 }
 
 TEST_F(LevelSetupTest, DismissingTheObjectiveShowsTheEngineButton) {
-    Level l = StartedLevel();
-    l.objectivePanel->SetActive(true);
+    Load("Level");
     Step();
-    l.objective->DisableObjective();
-    EXPECT_FALSE(l.objective->Owner().ActiveSelf());
-    EXPECT_FALSE(l.objectivePanel->ActiveSelf());
-    EXPECT_TRUE(l.engineButton->ActiveSelf());
+    At("Canvas/ObjectivePanel").SetActive(true);
+    Step();
+    auto& objective = Get<Objective>("Canvas/ObjectivePanel/Card/Content");
+    objective.DisableObjective();
+    EXPECT_FALSE(objective.Owner().ActiveSelf());
+    EXPECT_FALSE(ActiveSelf("Canvas/ObjectivePanel"));
+    EXPECT_TRUE(ActiveSelf("Canvas/DrivingHud/ControlBtns/EngineButton"));
 }
 
 // The typewriter alone, stepped with frames of chosen lengths.

@@ -1,6 +1,7 @@
 #include "level/TimerTest.h"
 
-#include "tests/level/LevelTest.h"
+#include "level/GameManagr_ForBus.h"
+#include "tests/support/GameSceneTest.h"
 
 #include <gmock/gmock.h>
 
@@ -10,17 +11,25 @@
 namespace bg::test {
 namespace {
 
-class LevelTimerTest : public LevelTest {
+// The level scene as it loads, its first frame run.
+class LevelTimerTest : public GameSceneTest {
 protected:
+    void StartLevel(int level = 1) {
+        Load("Level", {.level = level});
+        Step();
+    }
     // Frames until the fail panel appears, or -1 within `limit` frames.
-    int FramesUntilFail(const Level& l, int limit) {
+    int FramesUntilFail(int limit) {
         for (int frame = 1; frame <= limit; ++frame) {
             Step();
-            if (l.failPanel->ActiveSelf())
+            if (ActiveSelf("Canvas/LevelFailPanel"))
                 return frame;
         }
         return -1;
     }
+    TimerTest& Timer() const { return Get<TimerTest>("LevelTimer"); }
+    GameManagr_ForBus& Gm() const { return Get<GameManagr_ForBus>("GameManager"); }
+    std::string TimeShown() const { return Get<Text>("Canvas/DrivingHud/Hud/Info/Time").text; }
 };
 
 TEST_F(LevelTimerTest, TheFirstFrameShowsTheLimitLessOneFrameAndTheLevelNumber) {
@@ -31,23 +40,21 @@ TEST_F(LevelTimerTest, TheFirstFrameShowsTheLimitLessOneFrameAndTheLevelNumber) 
     const std::vector<Case> cases = {{1, "04:29"}, {2, "04:39"}, {3, "04:49"}, {4, "04:59"}, {5, "05:09"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        MM_::levelNo = c.level;
-        LoadLevelScene();
-        Level l = StartedLevel();
-        EXPECT_EQ(l.timeText->text, c.shown);
-        EXPECT_EQ(l.levelText->text, " " + std::to_string(c.level));
-        EXPECT_EQ(l.timer->str, std::to_string(260 + 10 * c.level));
-        EXPECT_TRUE(l.timer->isTimer);
+        StartLevel(c.level);
+        EXPECT_EQ(TimeShown(), c.shown);
+        EXPECT_EQ(Get<Text>("Canvas/DrivingHud/Hud/Info/LevelNo").text, " " + std::to_string(c.level));
+        EXPECT_EQ(Timer().str, std::to_string(260 + 10 * c.level));
+        EXPECT_TRUE(Timer().isTimer);
     }
 }
 
 TEST_F(LevelTimerTest, SixtyAndAHalfSecondsLeftShowOneMinute) {
-    Level l = StartedLevel();
+    StartLevel();
     Simulate(270 - 60.5f - kDt); // the first frame has run already
-    EXPECT_NEAR(l.timer->timer, 60.5f, 0.1f);
-    EXPECT_EQ(l.timeText->text, "01:00");
-    EXPECT_EQ(l.timer->timerMinuts, 1);
-    EXPECT_EQ(l.timer->timerSeconds, 0);
+    EXPECT_NEAR(Timer().timer, 60.5f, 0.1f);
+    EXPECT_EQ(TimeShown(), "01:00");
+    EXPECT_EQ(Timer().timerMinuts, 1);
+    EXPECT_EQ(Timer().timerSeconds, 0);
 }
 
 TEST_F(LevelTimerTest, TheDisplayKeepsTheTwoDigitPatternBelowZero) {
@@ -57,67 +64,67 @@ TEST_F(LevelTimerTest, TheDisplayKeepsTheTwoDigitPatternBelowZero) {
     };
     const std::vector<Case> cases = {
         {59.99f, "00:59"}, {0.5f, "00:00"}, {-0.5f, "-01:-01"}, {-61, "-02:-01"}, {-600, "-10:00"}};
-    Level l = StartedLevel();
-    l.timer->isTimer = false; // spent: only the display is under test
+    StartLevel();
+    Timer().isTimer = false; // spent: only the display is under test
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         Time::SetTimeScale(0); // holds the time where it is set
-        l.timer->timer = c.left;
+        Timer().timer = c.left;
         Step();
-        EXPECT_EQ(l.timeText->text, c.shown);
+        EXPECT_EQ(TimeShown(), c.shown);
     }
 }
 
 TEST_F(LevelTimerTest, RunningOutFailsTheLevelOnceAndStopsTheClockAtZero) {
-    Level l = StartedLevel();
-    l.timer->timer = 0.04f;
-    EXPECT_EQ(FramesUntilFail(l, 10), 3);
-    EXPECT_FALSE(l.timer->isTimer);
+    StartLevel();
+    Timer().timer = 0.04f;
+    EXPECT_EQ(FramesUntilFail(10), 3);
+    EXPECT_FALSE(Timer().isTimer);
     EXPECT_EQ(Time::TimeScale(), 1) << "loadFail froze time and LevelFail released it";
-    EXPECT_EQ(l.failRewards[2]->text, "2,000");
+    EXPECT_EQ(Get<Text>("Canvas/LevelFailPanel/Card/Row2/TotalRewardF").text, "2,000");
 
-    l.failPanel->SetActive(false);
-    EXPECT_EQ(FramesUntilFail(l, 3 * 60), -1) << "fails once only";
-    EXPECT_EQ(l.timer->timer, 0);
-    EXPECT_EQ(l.timeText->text, "00:00");
+    At("Canvas/LevelFailPanel").SetActive(false);
+    EXPECT_EQ(FramesUntilFail(3 * 60), -1) << "fails once only";
+    EXPECT_EQ(Timer().timer, 0);
+    EXPECT_EQ(TimeShown(), "00:00");
 }
 
 TEST_F(LevelTimerTest, ACompletedLevelIsNeverFailedAndItsClockStops) {
-    Level l = StartedLevel();
-    l.gm->LevelComplete();
-    l.timer->timer = 0.04f;
-    EXPECT_EQ(FramesUntilFail(l, 60), -1);
-    EXPECT_TRUE(l.completePanel->ActiveSelf());
-    EXPECT_EQ(l.timer->timer, 0.04f);
-    EXPECT_EQ(l.timeText->text, "00:00");
+    StartLevel();
+    Gm().LevelComplete();
+    Timer().timer = 0.04f;
+    EXPECT_EQ(FramesUntilFail(60), -1);
+    EXPECT_TRUE(ActiveSelf("Canvas/LevelCompletePanel"));
+    EXPECT_EQ(Timer().timer, 0.04f);
+    EXPECT_EQ(TimeShown(), "00:00");
 }
 
 TEST_F(LevelTimerTest, ThePausePanelHoldsTheTime) {
-    Level l = StartedLevel();
+    StartLevel();
     Simulate(1);
-    l.gm->Pause();
-    const float before = l.timer->timer;
-    const std::string shown = l.timeText->text;
+    Gm().Pause();
+    const float before = Timer().timer;
+    const std::string shown = TimeShown();
     Simulate(10);
-    EXPECT_EQ(l.timer->timer, before);
-    EXPECT_EQ(l.timeText->text, shown);
+    EXPECT_EQ(Timer().timer, before);
+    EXPECT_EQ(TimeShown(), shown);
 
-    l.timer->timer = 0.04f;
-    EXPECT_EQ(FramesUntilFail(l, 60), -1) << "a paused player cannot lose the level";
-    l.gm->Resume();
-    EXPECT_EQ(FramesUntilFail(l, 10), 3);
+    Timer().timer = 0.04f;
+    EXPECT_EQ(FramesUntilFail(60), -1) << "a paused player cannot lose the level";
+    Gm().Resume();
+    EXPECT_EQ(FramesUntilFail(10), 3);
 }
 
 TEST_F(LevelTimerTest, TheTimeCountsInScaledTime) {
-    Level l = StartedLevel();
-    const float start = l.timer->timer;
+    StartLevel();
+    const float start = Timer().timer;
     Time::SetTimeScale(2);
     Simulate(1);
-    EXPECT_NEAR(l.timer->timer, start - 2, 1e-3f);
-    l.gm->Restart(); // the loading countdown holds the time scale at 0
-    const float frozen = l.timer->timer;
+    EXPECT_NEAR(Timer().timer, start - 2, 1e-3f);
+    Gm().Restart(); // the loading countdown holds the time scale at 0
+    const float frozen = Timer().timer;
     Simulate(2);
-    EXPECT_EQ(l.timer->timer, frozen);
+    EXPECT_EQ(Timer().timer, frozen);
 }
 
 } // namespace

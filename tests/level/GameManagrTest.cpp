@@ -242,7 +242,7 @@ TEST_F(GameManagrTest, EveryExitChangesSceneATenthOfASecondAfterTheCountdownRele
         EXPECT_TRUE(gm) << "still in the level";
         Step();
         EXPECT_FALSE(gm) << "the level scene is gone";
-        EXPECT_EQ(SceneManager::Current().ActiveSceneName(), c.scene);
+        EXPECT_EQ(GetEngine().System<SceneManager>().ActiveSceneName(), c.scene);
     }
 }
 

@@ -57,7 +57,7 @@ protected:
     void Load(const std::string& scene, const Choices& choices = {}) {
         if (game) {
             SetChoices(choices);
-            if (!SceneManager::Current().LoadNow(scene))
+            if (!GetEngine().System<SceneManager>().LoadNow(scene))
                 throw std::runtime_error("scene '" + scene + "' did not load");
             return;
         }
@@ -80,7 +80,7 @@ protected:
 
     Engine& GetEngine() const { return game->GetEngine(); }
     static PreferenceStore& Prefs() { return PreferenceStore::Current(); }
-    AdNetwork& Network() const { return GetEngine().FindSystem<SdkSystem>()->Ads(); }
+    AdNetwork& Network() const { return GetEngine().System<SdkSystem>().Ads(); }
 
     /// Where a console path leads now; a path that leads nowhere fails the test.
     PathTarget Resolve(std::string_view path) const {

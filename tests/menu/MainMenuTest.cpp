@@ -1,40 +1,49 @@
 #include "menu/LevelLockImages.h"
+#include "platform/anim/Animator.h"
+#include "platform/device/Device.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
-#include "tests/menu/MenuTest.h"
+#include "tests/menu/MenuSceneTest.h"
+#include "tests/support/MemoryPreferences.h"
+#include "tests/support/SceneTest.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace bg::test {
 namespace {
 
 using ::testing::ElementsAre;
 
-class MainMenuTest : public MenuTest {
+class MainMenuTest : public MenuSceneTest {
 protected:
     MainMenuTest() { StartMenu(); }
 };
 
 TEST_F(MainMenuTest, StartingTheMenuResetsTheChoicesShowsBannersZeroAndOneAndTheCoins) {
-    EXPECT_EQ(MM_::Instance.Get(), menu.mm);
+    EXPECT_EQ(MM_::Instance.Get(), &Mm());
     EXPECT_EQ(MM_::levelNo, 1);
     EXPECT_EQ(MM_::carNumber, 1);
     EXPECT_EQ(MM_::weather, 1);
-    EXPECT_TRUE(menu.mm->Environment->ActiveSelf()) << "the scenery comes on when the manager is created";
+    EXPECT_TRUE(ActiveSelf("Environment")) << "the scenery comes on when the manager is created";
     EXPECT_TRUE(BannerShowing(0));
     EXPECT_TRUE(BannerShowing(1));
     EXPECT_FALSE(BannerShowing(2));
-    for (const Text* display : menu.coins)
-        EXPECT_EQ(display->text, "0$");
+    for (const char* display : kCoins)
+        EXPECT_EQ(Get<Text>(display).text, "0$") << display;
 }
 
 TEST_F(MainMenuTest, EnteringTheMenuAgainResetsLevelBusAndWeatherButKeepsTheMode) {
-    menu.mm->Modeselection("ModeOne");
+    Mm().Modeselection("ModeOne");
     MM_::levelNo = 4;
     MM_::carNumber = 3;
     MM_::weather = 2;
     FinishLoadingAd();
     NewVisit();
-    StartMenu();
     EXPECT_EQ(MM_::levelNo, 1);
     EXPECT_EQ(MM_::carNumber, 1);
     EXPECT_EQ(MM_::weather, 1);
@@ -42,7 +51,7 @@ TEST_F(MainMenuTest, EnteringTheMenuAgainResetsLevelBusAndWeatherButKeepsTheMode
 }
 
 TEST_F(MainMenuTest, PlayOpensTheWeatherPanelNotTheModePanel) {
-    menu.mm->MainMenuSelection("play");
+    Mm().MainMenuSelection("play");
     EXPECT_TRUE(TapPlaying());
     EXPECT_THAT(ActivePanels(), ElementsAre("Weather"));
 }
@@ -58,14 +67,14 @@ TEST_F(MainMenuTest, EveryBackStepReturnsToThePanelBefore) {
                  {"backfromlevel", "LevelSelection", "ModeSelection"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        menu.mm->mainMenuPanel->SetActive(false);
-        menu.root->FindChild(c.from)->SetActive(true);
+        At("Canvas/MainMenu").SetActive(false);
+        At(Panel(c.from)).SetActive(true);
         LetTapEnd();
-        menu.mm->MainMenuSelection(c.value);
+        Mm().MainMenuSelection(c.value);
         EXPECT_TRUE(TapPlaying());
         EXPECT_THAT(ActivePanels(), ElementsAre(c.to));
-        menu.root->FindChild(c.to)->SetActive(false);
-        menu.mm->mainMenuPanel->SetActive(true);
+        At(Panel(c.to)).SetActive(false);
+        At("Canvas/MainMenu").SetActive(true);
     }
 }
 
@@ -78,14 +87,14 @@ TEST_F(MainMenuTest, SettingsAndExitSwapBannerOneForTwoAndTheirBacksSwapItBack) 
                  {"exit", "Exit", [](MM_& mm) { mm.ExitSelection("no"); }}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.open);
-        menu.mm->MainMenuSelection(c.open);
+        Mm().MainMenuSelection(c.open);
         EXPECT_THAT(ActivePanels(), ElementsAre(c.panel));
         EXPECT_TRUE(BannerShowing(0));
         EXPECT_FALSE(BannerShowing(1));
         EXPECT_TRUE(BannerShowing(2));
         Simulate(0.3f);
-        EXPECT_EQ(network.VisibleBanners().size(), 2u);
-        c.close(*menu.mm);
+        EXPECT_EQ(Network().VisibleBanners().size(), 2u);
+        c.close(Mm());
         EXPECT_THAT(ActivePanels(), ElementsAre("MainMenu"));
         EXPECT_TRUE(BannerShowing(1));
         EXPECT_FALSE(BannerShowing(2));
@@ -93,11 +102,11 @@ TEST_F(MainMenuTest, SettingsAndExitSwapBannerOneForTwoAndTheirBacksSwapItBack) 
 }
 
 TEST_F(MainMenuTest, TheExitPanelsNoPlaysItsAnimationAndYesQuits) {
-    menu.mm->MainMenuSelection("exit");
-    menu.mm->ExitSelection("no");
-    EXPECT_EQ(menu.mm->exitPanel->GetComponent<Animator>()->CurrentState(), "Exit_ 0");
+    Mm().MainMenuSelection("exit");
+    Mm().ExitSelection("no");
+    EXPECT_EQ(Get<Animator>("Canvas/Exit").CurrentState(), "Exit_ 0");
     EXPECT_FALSE(Device::Current().QuitRequested());
-    menu.mm->ExitSelection("yes");
+    Mm().ExitSelection("yes");
     EXPECT_TRUE(Device::Current().QuitRequested());
 }
 
@@ -112,12 +121,12 @@ TEST_F(MainMenuTest, UnknownSelectionStringsDoNothingNotEvenTheTapSound) {
     for (const char* value : {"Play", "", "play ", "modeone", "Yes", "Level6", "Level0", "level1"}) {
         SCOPED_TRACE(value);
         for (const auto& operation : operations)
-            operation(*menu.mm, value);
+            operation(Mm(), value);
         EXPECT_FALSE(TapPlaying());
         EXPECT_THAT(ActivePanels(), ElementsAre("MainMenu"));
         EXPECT_EQ(MM_::mode, 0);
         EXPECT_EQ(MM_::levelNo, 1);
-        EXPECT_FALSE(menu.mm->LvlPlaybtn->ActiveSelf());
+        EXPECT_FALSE(ActiveSelf("Canvas/LevelSelection/Play"));
         EXPECT_FALSE(LoadingAdRunning());
         EXPECT_FALSE(Device::Current().QuitRequested());
         EXPECT_TRUE(Device::Current().OpenedUrls().empty());
@@ -131,42 +140,42 @@ TEST_F(MainMenuTest, TheFourLinksOpenTheirAddressesAndLeaveTheMenuAsItIs) {
         return true;
     });
     for (const char* value : {"rateus", "more", "policy", "BUS_ADD"})
-        menu.mm->MainMenuSelection(value);
-    EXPECT_THAT(opened, ElementsAre("https://example.com/rate", "https://example.com/more",
-                                    "https://example.com/policy", "https://example.com/bus"));
+        Mm().MainMenuSelection(value);
+    EXPECT_THAT(opened, ElementsAre("https://busgame.example/rate", "https://busgame.example/games",
+                                    "https://busgame.example/privacy", "https://busgame.example/games/bus"));
     EXPECT_TRUE(TapPlaying());
     EXPECT_THAT(ActivePanels(), ElementsAre("MainMenu"));
 }
 
 TEST_F(MainMenuTest, ModeOneOpensTheLevelsAndAsksForTheLoadingAdBeforeALevelIsPicked) {
-    menu.mm->ModeSelectionPanel->SetActive(true);
-    menu.mm->mainMenuPanel->SetActive(false);
-    menu.mm->Modeselection("ModeOne");
+    At("Canvas/ModeSelection").SetActive(true);
+    At("Canvas/MainMenu").SetActive(false);
+    Mm().Modeselection("ModeOne");
     EXPECT_EQ(MM_::mode, 1);
     EXPECT_TRUE(TapPlaying());
     EXPECT_THAT(ActivePanels(), ElementsAre("LevelSelection"));
     EXPECT_TRUE(LoadingAdRunning());
-    EXPECT_FALSE(menu.mm->LvlPlaybtn->ActiveSelf());
+    EXPECT_FALSE(ActiveSelf("Canvas/LevelSelection/Play"));
 }
 
 TEST_F(MainMenuTest, PickingALevelRecordsItAndRevealsThePlayButtonWhichOpensTheLoadingPanel) {
-    menu.mm->levelSelectionPanel->SetActive(true);
-    menu.mm->LevelsSelection("Level3");
-    menu.mm->LevelsSelection("Level1");
+    At("Canvas/LevelSelection").SetActive(true);
+    Mm().LevelsSelection("Level3");
+    Mm().LevelsSelection("Level1");
     EXPECT_EQ(MM_::levelNo, 1);
-    EXPECT_TRUE(menu.mm->LvlPlaybtn->ActiveSelf());
-    menu.mm->LevelsSelection("Level5");
+    EXPECT_TRUE(ActiveSelf("Canvas/LevelSelection/Play"));
+    Mm().LevelsSelection("Level5");
     EXPECT_EQ(MM_::levelNo, 5);
     LetTapEnd();
-    menu.mm->LevelPlayButton();
+    Mm().LevelPlayButton();
     EXPECT_FALSE(TapPlaying()) << "the play button makes no sound";
-    EXPECT_TRUE(menu.mm->loadingPanel->ActiveSelf());
-    EXPECT_FALSE(menu.mm->levelSelectionPanel->ActiveSelf());
+    EXPECT_TRUE(ActiveSelf("Canvas/Loading"));
+    EXPECT_FALSE(ActiveSelf("Canvas/LevelSelection"));
     EXPECT_FALSE(LoadingAdRunning());
 }
 
 TEST_F(MainMenuTest, ShowInterAsksForTheLoadingAd) {
-    menu.mm->Show_Inter();
+    Mm().Show_Inter();
     EXPECT_TRUE(LoadingAdRunning());
 }
 

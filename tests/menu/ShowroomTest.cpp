@@ -1,4 +1,7 @@
 #include "menu/CameraRotateAround.h"
+#include "platform/device/Device.h"
+#include "platform/sdk/AdSettings.h"
+#include "tests/menu/MenuSceneTest.h"
 #include "tests/menu/MenuTest.h"
 
 #include <gmock/gmock.h>
@@ -8,15 +11,18 @@
 namespace bg::test {
 namespace {
 
-class ShowroomTest : public MenuTest {
+// The menu scene on the bus selection.
+class ShowroomTest : public MenuSceneTest {
 protected:
+    static constexpr const char* kPriceTag = "Canvas/BusSelection/Controls/PriceTag";
+
     ShowroomTest() {
         StartMenu();
-        menu.mm->mainMenuPanel->SetActive(false);
-        menu.mm->BusSelection->SetActive(true);
+        At("Canvas/MainMenu").SetActive(false);
+        At("Canvas/BusSelection").SetActive(true);
     }
 
-    MM_& mm() { return *menu.mm; }
+    MM_& mm() { return Mm(); }
     int Coins() const { return Prefs().GetInt(prefs::kCoins); }
     std::vector<bool> SpecsShown() {
         std::vector<bool> out;
@@ -90,7 +96,7 @@ TEST_F(ShowroomTest, BuyingNeedsTheWholePriceAndLeavesTheRest) {
         Prefs().SetInt(prefs::kCoins, c.coins);
         mm().PopUpSuccess->SetActive(false);
         mm().PopUpEnough->SetActive(false);
-        menu.priceTag->SetActive(true);
+        At(kPriceTag).SetActive(true);
         ShowBus(c.bus);
         ASSERT_TRUE(mm().BuyButton->ActiveSelf());
         mm().BuyMethod();
@@ -101,8 +107,8 @@ TEST_F(ShowroomTest, BuyingNeedsTheWholePriceAndLeavesTheRest) {
         EXPECT_EQ(mm().PopUpEnough->ActiveSelf(), !c.bought);
         EXPECT_EQ(mm().SelectButton->ActiveSelf(), c.bought);
         EXPECT_EQ(mm().BuyButton->ActiveSelf(), !c.bought);
-        EXPECT_EQ(menu.priceTag->ActiveSelf(), !c.bought);
-        EXPECT_EQ(menu.coins[5]->text, std::to_string(Coins()) + "$");
+        EXPECT_EQ(ActiveSelf(kPriceTag), !c.bought);
+        EXPECT_EQ(Get<Text>(kCoins[5]).text, std::to_string(Coins()) + "$");
     }
 }
 
@@ -113,14 +119,13 @@ TEST_F(ShowroomTest, AfterAPurchaseThePriceTagStaysHiddenUntilTheNextVisit) {
     mm().CarNumberIncrease();
     mm().CarNumberDecrease();
     EXPECT_EQ(mm().CarCoins->text, "Purchased") << "the label still follows the bus";
-    EXPECT_FALSE(menu.priceTag->ActiveSelf());
+    EXPECT_FALSE(ActiveSelf(kPriceTag));
     mm().CarNumberIncrease();
     EXPECT_EQ(mm().CarCoins->text, "20000$");
-    EXPECT_FALSE(menu.priceTag->ActiveSelf());
+    EXPECT_FALSE(ActiveSelf(kPriceTag));
 
     NewVisit();
-    StartMenu();
-    EXPECT_TRUE(menu.priceTag->ActiveSelf());
+    EXPECT_TRUE(ActiveSelf(kPriceTag));
     mm().CarNumberIncrease();
     EXPECT_EQ(mm().CarCoins->text, "Purchased");
 }
@@ -128,17 +133,19 @@ TEST_F(ShowroomTest, AfterAPurchaseThePriceTagStaysHiddenUntilTheNextVisit) {
 TEST_F(ShowroomTest, FreeCoinsComeAtOnceWithOrWithoutAnAdButNeedTheNetwork) {
     auto expectCoins = [&](int coins) {
         EXPECT_EQ(Coins(), coins);
-        for (const Text* display : menu.coins)
-            EXPECT_EQ(display->text, std::to_string(coins) + "$");
+        for (const char* display : kCoins)
+            EXPECT_EQ(Get<Text>(display).text, std::to_string(coins) + "$") << display;
     };
-    ASSERT_TRUE(network.HasLoaded(AdFormat::Interstitial));
+    ASSERT_TRUE(Network().HasLoaded(AdFormat::Interstitial));
     mm().RewardedOnClick();
     expectCoins(200);
     EXPECT_TRUE(LoadingAdRunning());
-    SetAds([](AdSettings& s) { s.fillRate = 0; });
+    AdSettings empty = Network().Settings();
+    empty.fillRate = 0;
+    Network().SetSettings(empty);
     FinishLoadingAd(); // the reload after it brings nothing
 
-    ASSERT_FALSE(network.HasLoaded(AdFormat::Interstitial));
+    ASSERT_FALSE(Network().HasLoaded(AdFormat::Interstitial));
     mm().RewardedOnClick();
     expectCoins(400);
     FinishLoadingAd();
@@ -158,21 +165,27 @@ TEST_F(ShowroomTest, TheCameraAndFocusPointCloseSixPercentOfTheWayEachFrameWhate
     mm().Camera->GetTransform().SetPosition(camera0);
     mm().Target->GetTransform().SetPosition(target0);
     mm().CarNumberIncrease(); // bus 2
-    const Vector3 mark = menu.marks[1]->GetTransform().Position();
-    const Vector3 bus = menu.buses[1]->GetTransform().Position();
-    engine.RunFrame(0.1f); // a long frame moves no further than a short one
+    const Vector3 mark = At("CamPositions/CamMark2").GetTransform().Position();
+    const Vector3 bus = At("Showroom/Turntable2/Bus2").GetTransform().Position();
+    GetEngine().RunFrame(0.1f); // a long frame moves no further than a short one
     EXPECT_LT(glm::distance(mm().Camera->GetTransform().Position(), camera0 + (mark - camera0) * 0.06f),
               1e-4f);
     EXPECT_LT(glm::distance(mm().Target->GetTransform().Position(), target0 + (bus - target0) * 0.06f),
               1e-4f);
-    const Quaternion markTurn = menu.marks[1]->GetTransform().Rotation();
+    const Quaternion markTurn = At("CamPositions/CamMark2").GetTransform().Rotation();
     EXPECT_GT(std::abs(glm::dot(mm().Camera->GetTransform().Rotation(), markTurn)), 0.9999f);
     Step(200);
     EXPECT_LT(glm::distance(mm().Camera->GetTransform().Position(), mark), 1e-3f);
     EXPECT_LT(glm::distance(mm().Target->GetTransform().Position(), bus), 1e-3f);
 }
 
-TEST_F(ShowroomTest, TheOrbitTurnsAboutTheVerticalAxisThroughItsCentreOnlyWhileSwitchedOn) {
+// The orbit alone, in an in-code menu.
+class OrbitTest : public MenuTest {
+protected:
+    OrbitTest() { StartMenu(); }
+};
+
+TEST_F(OrbitTest, TheOrbitTurnsAboutTheVerticalAxisThroughItsCentreOnlyWhileSwitchedOn) {
     SceneObject& pivot = Child("Pivot", *menu.root, true);
     pivot.GetTransform().SetPosition(Vector3(5, 0, 5));
     SceneObject& orbiting = Child("Orbiting", *menu.root, true);

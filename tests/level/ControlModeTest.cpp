@@ -1,7 +1,10 @@
 #include "level/GameManagr_ForBus.h"
 
+#include "platform/physics/RigidBody.h"
+#include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/VehicleController.h"
 #include "state/PrefKeys.h"
-#include "tests/level/RouteTest.h"
+#include "tests/support/GameSceneTest.h"
 
 #include <gmock/gmock.h>
 
@@ -12,11 +15,16 @@
 namespace bg::test {
 namespace {
 
-class ControlModeTest : public RouteTest {
+// The level scene with bus 1, its first frames run.
+class ControlModeTest : public GameSceneTest {
 protected:
-    ControlModeTest() { Start(); }
-    ControlMode Mode() const { return bus->GetComponent<DrivingControls>()->mode; }
-    RigidBody& BusBody() const { return *bus->GetComponent<RigidBody>(); }
+    ControlModeTest() {
+        Load("Level");
+        Step(3);
+    }
+    GameManagr_ForBus& Gm() const { return Get<GameManagr_ForBus>("GameManager"); }
+    ControlMode Mode() const { return Get<DrivingControls>("Buses/Bus_1").mode; }
+    RigidBody& BusBody() const { return Get<RigidBody>("Buses/Bus_1"); }
 };
 
 TEST_F(ControlModeTest, ChangeControlCyclesWheelArrowsTiltAndRemembersTheMode) {
@@ -35,7 +43,7 @@ TEST_F(ControlModeTest, ChangeControlCyclesWheelArrowsTiltAndRemembersTheMode) {
         SCOPED_TRACE("stored " + std::to_string(c.stored));
         Prefs().SetInt(prefs::kControl, c.stored);
         Log::ClearCaptured();
-        l.gm->ChangeControl();
+        Gm().ChangeControl();
         EXPECT_EQ(Prefs().GetInt(prefs::kControl), c.storedAfter);
         EXPECT_EQ(Mode(), c.mode);
         EXPECT_EQ(Log::Contains("Switch Control"), c.logged);
@@ -43,15 +51,15 @@ TEST_F(ControlModeTest, ChangeControlCyclesWheelArrowsTiltAndRemembersTheMode) {
 }
 
 TEST_F(ControlModeTest, ChangeControlIgnoresAStoredValueOutsideZeroToTwo) {
-    l.gm->Buttons_Arrow();
+    Gm().Buttons_Arrow();
     for (int stored : {3, -1, 7}) {
         SCOPED_TRACE(stored);
         Prefs().SetInt(prefs::kControl, stored);
-        l.gm->ChangeControl();
+        Gm().ChangeControl();
         EXPECT_EQ(Prefs().GetInt(prefs::kControl), stored);
         EXPECT_EQ(Mode(), ControlMode::TouchButtons);
     }
-    l.gm->Tilt();
+    Gm().Tilt();
     EXPECT_EQ(Prefs().GetInt(prefs::kControl), 0) << "the direct buttons still work";
     EXPECT_EQ(Mode(), ControlMode::Tilt);
 }
@@ -64,9 +72,9 @@ TEST_F(ControlModeTest, TheModeButtonsStoreAndSelectTheirMode) {
         ControlMode mode;
     };
     const std::vector<Case> cases = {
-        {"Tilt", [&] { l.gm->Tilt(); }, 0, ControlMode::Tilt},
-        {"Steering", [&] { l.gm->Steering(); }, 1, ControlMode::SteeringWheel},
-        {"Buttons_Arrow", [&] { l.gm->Buttons_Arrow(); }, 2, ControlMode::TouchButtons},
+        {"Tilt", [&] { Gm().Tilt(); }, 0, ControlMode::Tilt},
+        {"Steering", [&] { Gm().Steering(); }, 1, ControlMode::SteeringWheel},
+        {"Buttons_Arrow", [&] { Gm().Buttons_Arrow(); }, 2, ControlMode::TouchButtons},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -79,26 +87,26 @@ TEST_F(ControlModeTest, TheModeButtonsStoreAndSelectTheirMode) {
 }
 
 TEST_F(ControlModeTest, PedalsAndArrowsSetTheBodysDragUntilTheNextPressOrRelease) {
-    l.gm->GasPress();
+    Gm().GasPress();
     EXPECT_FLOAT_EQ(BusBody().drag, 0.05f);
-    l.gm->ArrowButtonPress();
+    Gm().ArrowButtonPress();
     EXPECT_FLOAT_EQ(BusBody().angularDrag, 0.2f);
     Simulate(0.5f);
     EXPECT_FLOAT_EQ(BusBody().drag, 0.05f);
-    l.gm->GasRelease();
-    l.gm->ArrowButtonRelease();
+    Gm().GasRelease();
+    Gm().ArrowButtonRelease();
     Simulate(0.5f);
     EXPECT_FLOAT_EQ(BusBody().drag, 0.35f);
     EXPECT_FLOAT_EQ(BusBody().angularDrag, 0.05f);
 }
 
 TEST_F(ControlModeTest, TheHeadlightButtonsSwitchTheLowBeam) {
-    l.gm->BusHeadLightOn();
-    EXPECT_TRUE(vehicle->lowBeam);
-    l.gm->BusHeadLightOn();
-    EXPECT_TRUE(vehicle->lowBeam);
-    l.gm->BusHeadLightOFF();
-    EXPECT_FALSE(vehicle->lowBeam);
+    Gm().BusHeadLightOn();
+    EXPECT_TRUE(Get<VehicleController>("Buses/Bus_1").lowBeam);
+    Gm().BusHeadLightOn();
+    EXPECT_TRUE(Get<VehicleController>("Buses/Bus_1").lowBeam);
+    Gm().BusHeadLightOFF();
+    EXPECT_FALSE(Get<VehicleController>("Buses/Bus_1").lowBeam);
 }
 
 } // namespace

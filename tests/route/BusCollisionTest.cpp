@@ -4,7 +4,9 @@
 
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/vehicle/VehicleController.h"
 #include "tests/level/RouteTest.h"
+#include "tests/support/GameSceneTest.h"
 
 #include <gmock/gmock.h>
 
@@ -46,16 +48,25 @@ protected:
     }
 };
 
-TEST_F(BusCollisionTest, TheHandlerPublishesItselfAndSoftensTheSteering) {
-    Start();
-    EXPECT_EQ(BusCollision::Instance.Get(), handler);
-    EXPECT_FLOAT_EQ(vehicle->steeringSensitivity, 0.35f);
+// The chosen bus of the real level scene.
+class BusInLevelTest : public GameSceneTest {
+protected:
+    float Sensitivity() const { return Get<VehicleController>("Buses/Bus_1").steeringSensitivity; }
+};
+
+TEST_F(BusInLevelTest, TheHandlerPublishesItselfAndSoftensTheSteering) {
+    Load("Level");
+    Step();
+    EXPECT_EQ(BusCollision::Instance.Get(), &Get<BusCollision>("Buses/Bus_1"));
+    EXPECT_FLOAT_EQ(Sensitivity(), 0.35f);
 }
 
-TEST_F(BusCollisionTest, TheSteeringSettingChosenInTheMenuScalesTheSoftening) {
+TEST_F(BusInLevelTest, TheSteeringSettingChosenInTheMenuScalesTheSoftening) {
+    Load("Level");
     Prefs().SetString(MenuSettings::kSteeringSensitivityKey, "2");
-    Start();
-    EXPECT_FLOAT_EQ(vehicle->steeringSensitivity, 0.7f);
+    Load("Level");
+    Step();
+    EXPECT_FLOAT_EQ(Sensitivity(), 0.7f);
 }
 
 TEST_F(BusCollisionTest, ACheckpointIsTaggedOrCapsuleShapedAndDisappearsAFrameLate) {

@@ -2,8 +2,12 @@
 
 #include "menu/MenuSettings.h"
 
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "tests/level/RouteTest.h"
 #include "tests/support/GameSceneTest.h"
@@ -177,6 +181,87 @@ TEST_F(BusCollisionTest, ADropOffStopParksTheBusKillsTheEngineAndClosesTheMessag
     EXPECT_FALSE(l.drivingCamera->Enabled());
     EXPECT_FALSE(vehicle->EngineRunning());
     EXPECT_FALSE(l.gm->_Messages_Panels->ActiveSelf());
+}
+
+// Level 1's own stops, reached by putting the bus into them once it is ready to drive.
+class StopInLevelTest : public BusInLevelTest {
+protected:
+    static constexpr const char* kPickUp = "Levels/Level1/Route/PickPoint";
+    static constexpr const char* kDropOff = "Levels/Level1/Route/PickPoint/NextStretch/DropPoint";
+
+    StopInLevelTest() {
+        Load("Level");
+        Play(R"(
+wait-until active CutScenes/SkipCanvas/SkipButton timeout 6
+click CutScenes/SkipCanvas/SkipButton
+wait-until active Canvas/ObjectivePanel timeout 1
+click Canvas/ObjectivePanel/Card/Content/GoButton
+click Canvas/DrivingHud/ControlBtns/EngineButton
+)");
+    }
+    SceneObject& Bus() const { return At("Buses/Bus_1"); }
+    RigidBody& BusBody() const { return Get<RigidBody>("Buses/Bus_1"); }
+    float MusicVolume() const { return Get<AudioSource>("GameManager/Music").volume; }
+    /// Puts the bus into the volume at `path`; the handler reacts a frame later.
+    void DriveInto(const std::string& path) {
+        Bus().GetTransform().SetPosition(At(path).GetTransform().Position());
+        Step(4);
+    }
+    void DriveAway() {
+        Bus().GetTransform().SetPosition(Vector3(500, 0, 500));
+        Step(4);
+    }
+    void ExpectParkedAt(const std::string& stop) {
+        const Transform& pose = At(stop + "/ParkPose").GetTransform();
+        EXPECT_NEAR(Bus().GetTransform().Position().x, pose.Position().x, 1e-3f);
+        EXPECT_NEAR(Bus().GetTransform().Position().z, pose.Position().z, 1e-3f);
+        EXPECT_NEAR(Bus().GetTransform().EulerAngles().y, pose.EulerAngles().y, 1e-2f);
+    }
+    void ExpectAtTheDoor() {
+        EXPECT_TRUE(ActiveSelf("Canvas/DoorButton"));
+        EXPECT_FALSE(ActiveSelf("Canvas/DrivingHud/ControlBtns"));
+        EXPECT_TRUE(Get<BusCollision>("Buses/Bus_1").PassengerCam->ActiveSelf());
+        EXPECT_FALSE(Get<Camera>("VehicleCameraRig/Pivot/Eye").Enabled());
+    }
+};
+
+TEST_F(StopInLevelTest, APickUpStopParksTheBusShowsTheDoorAndNeverFiresAgain) {
+    DriveInto(kPickUp);
+
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.1f);
+    EXPECT_FALSE(Get<BoxCollider>(kPickUp).Enabled());
+    EXPECT_TRUE(BusBody().isKinematic);
+    EXPECT_FALSE(ActiveSelf(std::string(kPickUp) + "/Marker"));
+    EXPECT_TRUE(ActiveSelf(std::string(kPickUp) + "/NextStretch")) << "the rest of the route shows";
+    ExpectParkedAt(kPickUp);
+    ExpectAtTheDoor();
+    EXPECT_TRUE(ActiveSelf("Canvas/MessagesPanel"));
+    EXPECT_TRUE(Get<VehicleController>("Buses/Bus_1").EngineRunning());
+
+    // Driving on and coming back: the used stop stays quiet.
+    BusBody().SetKinematic(false);
+    Get<AudioSource>("GameManager/Music").volume = 0.4f;
+    At("Canvas/DoorButton").SetActive(false);
+    DriveAway();
+    DriveInto(kPickUp);
+    EXPECT_FALSE(BusBody().isKinematic);
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.4f);
+    EXPECT_FALSE(ActiveSelf("Canvas/DoorButton"));
+}
+
+TEST_F(StopInLevelTest, ADropOffStopParksTheBusKillsTheEngineAndClosesTheMessages) {
+    At(std::string(kPickUp) + "/NextStretch").SetActive(true); // as the pick-up shows it
+    At("Canvas/MessagesPanel").SetActive(true);
+    DriveInto(kDropOff);
+
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.1f);
+    EXPECT_FALSE(Get<BoxCollider>(kDropOff).Enabled());
+    EXPECT_TRUE(BusBody().isKinematic);
+    EXPECT_FALSE(ActiveSelf(std::string(kDropOff) + "/Marker"));
+    ExpectParkedAt(kDropOff);
+    ExpectAtTheDoor();
+    EXPECT_FALSE(Get<VehicleController>("Buses/Bus_1").EngineRunning());
+    EXPECT_FALSE(ActiveSelf("Canvas/MessagesPanel"));
 }
 
 class FuelPumpTest : public BusCollisionTest {

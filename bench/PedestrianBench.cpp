@@ -1,5 +1,5 @@
 // A frame of a street full of people: 300 pedestrians from the shipped templates walking looped
-// waypoint chains with both their trigger volumes, and the bus driving up and down between the
+// waypoint chains with their trigger volumes, and the bus driving up and down between the
 // pavements with the spawner zone it carries, so that pedestrians keep stopping to greet it. Goal:
 // the game logic (every behaviour and animator) plus the physics event diff under 0.5 ms a frame;
 // Bullet's own step and the placement sync are reported beside it. The first run poses every
@@ -84,10 +84,6 @@ void BuildStreets(Engine& engine, PedestrianSystemManager& manager) {
                 SceneObject& object = scene.CreateObject("Waypoint");
                 object.SetTag("Waypoint");
                 object.GetTransform().SetPosition(Vector3(40.0f * street + side, 0, kSpacing * i));
-                auto& box = object.AddComponent<BoxCollider>();
-                box.isTrigger = true;
-                box.size = Vector3(0.5f, 2, 0.5f);
-                box.center = Vector3(0, 1, 0);
                 auto& waypoint = object.AddComponent<Waypoint>();
                 waypoint.manager = &manager;
                 chain.push_back(&waypoint);

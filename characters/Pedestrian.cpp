@@ -7,14 +7,25 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Collider.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int kWalkState = 1;
 constexpr int kRunState = 2;
+// How near a pedestrian's path passes its target waypoint when it reaches it: about where its body
+// would meet a post standing at the waypoint.
+constexpr float kReach = 0.5f;
+
+/// Distance from `point` to the segment from `a` to `b`.
+float DistanceToSegment(const bg::Vector3& point, const bg::Vector3& a, const bg::Vector3& b) {
+    const bg::Vector3 ab = b - a;
+    const float length2 = glm::dot(ab, ab);
+    const float t = length2 > 0 ? std::clamp(glm::dot(point - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+    return glm::distance(point, a + ab * t);
+}
 
 } // namespace
 
@@ -26,7 +37,13 @@ void Pedestrian::OnFirstActive() {
 void Pedestrian::OnFrame() {
     bg::Transform& self = GetTransform();
     const float dt = bg::Time::DeltaTime();
+    const bg::Vector3 from = self.Position();
     self.Translate(self.Forward() * ((IsRunning() ? runSpeed : walkSpeed) * dt));
+    if (!target)
+        return;
+    // The whole step counts, so that a fast walker cannot stride over its waypoint.
+    if (DistanceToSegment(target->GetTransform().Position(), from, self.Position()) <= kReach)
+        TakeNextTarget();
     if (!target)
         return;
     const auto look = LookRotation(target->GetTransform().Position() - self.Position(), self.Up());
@@ -39,10 +56,10 @@ void Pedestrian::OnFrame() {
     self.SetRotation(BlendRotation(self.Rotation(), yaw, rotationSpeed * dt));
 }
 
-void Pedestrian::OnTriggerEnter(bg::Collider& other) {
-    if (!other.Owner().CompareTag("Waypoint") || target != &other.Owner())
+void Pedestrian::TakeNextTarget() {
+    if (!target->CompareTag("Waypoint"))
         return;
-    if (const auto* waypoint = other.Owner().GetComponent<Waypoint>())
+    if (const auto* waypoint = target->GetComponent<Waypoint>())
         target = waypoint->GetNextWaypoint();
 }
 

@@ -8,7 +8,7 @@
 class PedestrianSystemManager;
 
 /// A pedestrian walking a waypoint chain: it walks forward along its own facing and turns about
-/// the vertical toward its target waypoint, taking the next one when it reaches it.
+/// the vertical toward its target waypoint, taking the next one when it comes within reach of it.
 class Pedestrian : public bg::Behaviour {
 public:
     int movementType = 0;            ///< 0 walking, 1 running; fixed per template
@@ -27,8 +27,10 @@ public:
 protected:
     void OnFirstActive() override;
     void OnFrame() override;
-    void OnTriggerEnter(bg::Collider& other) override;
 
 private:
+    /// At its target: heads for the waypoint after it, if the target is a waypoint.
+    void TakeNextTarget();
+
     bool m_isDestroyed = false;
 };

@@ -10,8 +10,10 @@ class PedestrianSystemManager;
 class Waypoint;
 
 /// A zone that spawns pedestrians at the waypoints it passes over and removes those that walk out
-/// of it, so that pedestrians exist only around it. Its trigger volume should sit on a kinematic
-/// body of its own when the bus carries it, or the bus's handlers hear the zone's events.
+/// of it, so that pedestrians exist only around it. The box collider on its object is the zone:
+/// pedestrians are heard leaving it as a trigger volume, while the waypoints under it are looked up
+/// a few times a second in the waypoint grid. The volume should sit on a kinematic body of its own
+/// when the bus carries it, or the bus's handlers hear the zone's events.
 class PedestrianSpawner : public bg::Behaviour {
 public:
     bool instantiatePediOnEnter = true;
@@ -24,15 +26,24 @@ public:
 
 protected:
     void OnEnabled() override;
+    void OnDisabled() override;
     void OnPhysicsStep() override;
-    void OnTriggerEnter(bg::Collider& other) override;
     void OnTriggerExit(bg::Collider& other) override;
 
 private:
+    /// The tagged waypoints inside the zone now, in the order they became live.
+    std::vector<Waypoint*> Covered() const;
+    /// Compares what the zone covers with what it covered at the last look: the waypoints that
+    /// came in enter, those gone leave.
+    void Look();
+    void Enter(Waypoint& waypoint);
+    void Leave(const bg::Ref<Waypoint>& waypoint);
     void InstantiatePediOnRandomInTriggerWaypoint();
 
+    std::vector<bg::Ref<Waypoint>> m_under; ///< what the last look found, in its order
     /// Waypoints that left only because the zone or they were switched off: coming back in when
     /// switched on again is no passing over them, so they spawn nobody then.
     std::vector<bg::Ref<Waypoint>> m_coveredAtSwitchOff;
-    int m_stepsSinceEnabled = 0;
+    float m_sinceLook = 0;
+    bool m_firstLook = true;
 };

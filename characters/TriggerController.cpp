@@ -1,10 +1,11 @@
 #include "characters/TriggerController.h"
 
-#include "characters/BusTouch.h"
 #include "characters/CharacterScript.h"
 #include "characters/Pedestrian.h"
 #include "platform/anim/Animator.h"
-#include "platform/physics/Collider.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RigidBody.h"
 
 namespace {
 
@@ -14,23 +15,52 @@ constexpr float kRunSpeedAfterBus = 1;
 
 } // namespace
 
-void TriggerController::OnTriggerEnter(bg::Collider& other) {
-    Pedestrian* pedestrian = LivePedestrian();
-    if (!pedestrian || !IsBus(other))
-        return;
-    pedestrian->runSpeed = 0;
-    pedestrian->walkSpeed = 0;
-    Play("Handup");
-    pedestrian->GetTransform().LookAt(TouchingBody(other)->GetTransform().Position());
+void TriggerController::Describe(bg::ClassBuilder<TriggerController>& c) {
+    c.Field("radius", &TriggerController::radius);
 }
 
-void TriggerController::OnTriggerExit(bg::Collider& other) {
-    Pedestrian* pedestrian = LivePedestrian();
+void TriggerController::OnEnabled() {
+    // Systems live as long as the engine, longer than any behaviour: looked up once, not each step.
+    m_physics = bg::PhysicsSystem::Current();
+}
+
+void TriggerController::OnPhysicsStep() {
+    bg::PhysicsSystem* physics = m_physics;
+    bg::RigidBody* bus = physics ? Bus(*physics) : nullptr;
     // A bus switched off (the game paused) has not driven past: the pedestrian keeps waiting.
-    if (!pedestrian || !IsBus(other) || EndedBySwitchOff(*this, other))
+    if (!bus || !bus->IsLive())
         return;
-    pedestrian->runSpeed = kRunSpeedAfterBus;
-    pedestrian->walkSpeed = kWalkSpeedAfterBus;
+    const bool near = physics->SphereTouches(*bus, GetTransform().Position(), radius);
+    if (near == m_near)
+        return;
+    m_near = near;
+    Pedestrian* pedestrian = LivePedestrian();
+    if (!pedestrian)
+        return;
+    if (near)
+        Greet(*pedestrian, *bus);
+    else
+        WalkOn(*pedestrian);
+}
+
+bg::RigidBody* TriggerController::Bus(const bg::PhysicsSystem& physics) {
+    bg::RigidBody* bus = m_bus.Get();
+    // Another bus may have been switched on in the place of one switched off before it came near.
+    if (!bus || (!bus->IsLive() && !m_near))
+        m_bus = bus = physics.FindBodyWithTag("Player");
+    return bus;
+}
+
+void TriggerController::Greet(Pedestrian& pedestrian, const bg::RigidBody& bus) {
+    pedestrian.runSpeed = 0;
+    pedestrian.walkSpeed = 0;
+    Play("Handup");
+    pedestrian.GetTransform().LookAt(bus.GetTransform().Position());
+}
+
+void TriggerController::WalkOn(Pedestrian& pedestrian) {
+    pedestrian.runSpeed = kRunSpeedAfterBus;
+    pedestrian.walkSpeed = kWalkSpeedAfterBus;
     Play("HumanoidWalk");
 }
 

@@ -2,6 +2,7 @@
 
 #include "characters/Pedestrian.h"
 #include "characters/PedestrianSystemManager.h"
+#include "characters/WaypointGrid.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
@@ -10,6 +11,14 @@ void Waypoint::Describe(bg::ClassBuilder<Waypoint>& c) {
     c.Field("manager", &Waypoint::manager)
         .Field("nextWaypoint", &Waypoint::nextWaypoint)
         .Operation("Instatiate_Pedestrian", &Waypoint::Instatiate_Pedestrian);
+}
+
+void Waypoint::OnEnabled() {
+    WaypointGrid::Live().Add(*this);
+}
+
+void Waypoint::OnDisabled() {
+    WaypointGrid::Live().Remove(*this);
 }
 
 bg::Ref<bg::SceneObject> Waypoint::GetNextWaypoint() const {

@@ -7,7 +7,8 @@
 
 class PedestrianSystemManager;
 
-/// One point of a pedestrians' walking chain, on an object with a trigger volume tagged "Waypoint".
+/// One point of a pedestrians' walking chain, on an object tagged "Waypoint". It needs no volume:
+/// spawner zones find it in the waypoint grid, and pedestrians reach it by distance.
 class Waypoint : public bg::Behaviour {
 public:
     bg::Ref<PedestrianSystemManager> manager;
@@ -20,4 +21,8 @@ public:
     void Instatiate_Pedestrian();
 
     static void Describe(bg::ClassBuilder<Waypoint>& c);
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
 };

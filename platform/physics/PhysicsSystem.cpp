@@ -108,6 +108,14 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Vector3& origin, const Ve
     return hit;
 }
 
+RigidBody* PhysicsSystem::FindBodyWithTag(std::string_view tag) const {
+    return m_world->FindBody([&](const RigidBody& body) { return body.Owner().CompareTag(tag); });
+}
+
+bool PhysicsSystem::SphereTouches(const RigidBody& body, const Vector3& center, float radius) {
+    return body.m_proxy && m_world->SphereTouches(*body.m_proxy, detail::ToBt(center), radius);
+}
+
 Vector3 PhysicsSystem::Gravity() const {
     return detail::FromBt(m_world->Gravity());
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace bg {
 
@@ -47,6 +48,12 @@ public:
     /// the world as the last fixed step left it (a collider moved by code since is met where it was).
     std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                       const RaycastFilter& filter = {});
+
+    /// A live body whose object carries `tag`, or null.
+    RigidBody* FindBodyWithTag(std::string_view tag) const;
+    /// True when a sphere of `radius` around `center` touches a solid collider of `body`, in the
+    /// world as the last fixed step left it: a test by distance, with no volume kept in the world.
+    bool SphereTouches(const RigidBody& body, const Vector3& center, float radius);
 
     Vector3 Gravity() const;
     /// Applies to every body from the next step.

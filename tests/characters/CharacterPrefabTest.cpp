@@ -146,9 +146,9 @@ TEST_F(CharacterPrefabTest, PedestrianTemplatesHaveTheLayoutThePedestriansRelyOn
             EXPECT_EQ(std::count(animator->states.begin(), animator->states.end(), state), 1) << state;
         SceneObject& proximity = Find(std::string("Templates/") + name + "/Proximity");
         EXPECT_NE(proximity.Tag(), "Pedestrian");
-        ASSERT_TRUE(proximity.GetComponent<SphereCollider>());
-        EXPECT_TRUE(proximity.GetComponent<SphereCollider>()->isTrigger);
-        EXPECT_TRUE(proximity.GetComponent<TriggerController>());
+        ASSERT_TRUE(proximity.GetComponent<TriggerController>());
+        EXPECT_EQ(proximity.GetComponent<TriggerController>()->radius, 4);
+        EXPECT_FALSE(proximity.GetComponent<Collider>()) << "the bus is found by distance";
         EXPECT_TRUE(root.FindChild("Body/Hips/Torso/ArmR")) << "the figure the clips move";
     }
     SceneObject& car = Find("TrafficCar");
@@ -157,6 +157,7 @@ TEST_F(CharacterPrefabTest, PedestrianTemplatesHaveTheLayoutThePedestriansRelyOn
     EXPECT_FALSE(car.GetComponent<BoxCollider>()->isTrigger);
     EXPECT_TRUE(car.GetComponent<TrafficData>());
     EXPECT_EQ(Find("Pavement/W0").Tag(), "Waypoint");
+    EXPECT_FALSE(Find("Pavement/W0").GetComponent<Collider>()) << "zones find waypoints in the grid";
     EXPECT_TRUE(Find("Bus/Zone").GetComponent<RigidBody>()->isKinematic) << "a body of its own under the bus";
 }
 

@@ -59,7 +59,7 @@ protected:
         return *m_templates;
     }
     /// A pedestrian template: walker, animator, hit box and hit reaction on the root (tagged
-    /// "Pedestrian"), and an untagged child with the proximity sphere and its reaction.
+    /// "Pedestrian"), and an untagged child with the proximity reaction.
     SceneObject& PedestrianTemplate(int movementType = 0, float walkSpeed = 1.2f, float runSpeed = 3) {
         SceneObject& root = Create("Pedestrian" + std::to_string(Templates().ChildCount()), &Templates());
         root.SetTag("Pedestrian");
@@ -74,11 +74,8 @@ protected:
         Box(root, Vector3(0.6f, 1.8f, 0.5f), true).center = Vector3(0, -0.14f, 0);
         root.AddComponent<CharacterScript>();
         SceneObject& proximity = Create("Proximity", &root);
-        auto& sphere = proximity.AddComponent<SphereCollider>();
-        sphere.isTrigger = true;
-        sphere.radius = 4;
-        sphere.center = Vector3(0, -0.04f, 0);
-        proximity.AddComponent<TriggerController>();
+        proximity.GetTransform().SetLocalPosition(Vector3(0, -0.04f, 0));
+        proximity.AddComponent<TriggerController>().radius = 4;
         return root;
     }
     /// A template with the walker only, for tests that count spawns by the hundred.
@@ -97,13 +94,11 @@ protected:
             manager.pedestrians.push_back(t);
         return manager;
     }
-    /// A waypoint as the prefab makes it: a trigger tagged "Waypoint" that fits inside a pedestrian's
-    /// box, so that a pedestrian spawned at a waypoint in a zone starts in the zone too.
+    /// A waypoint as the prefab makes it: an object tagged "Waypoint" without a volume.
     Waypoint& MakeWaypoint(const std::string& name, const Vector3& at, PedestrianSystemManager& manager,
                            Waypoint* next = nullptr) {
         SceneObject& object = At(name, at);
         object.SetTag("Waypoint");
-        Box(object, Vector3(0.5f, 1.6f, 0.4f), true).center = Vector3(0, -0.14f, 0);
         auto& waypoint = object.AddComponent<Waypoint>();
         waypoint.manager = &manager;
         waypoint.nextWaypoint = next;

@@ -71,13 +71,16 @@ TEST_F(PedestrianReactionTest, TheZoneSpawnsAtTheWaypointsItCoversAndRemovesWhoW
     ASSERT_EQ(Pedestrians().size(), 1u);
     EXPECT_EQ(Walker(*Pedestrians()[0]).target.Get(), &w1.Owner());
 
-    // The zone moves on: W0 and its pedestrian fall behind, W1 comes in.
+    // The zone moves on: W0 and its pedestrian fall behind at once, W1 comes in at the zone's
+    // next look, a few times a second.
     zone.GetTransform().SetPosition(Vector3(0, 0, 20));
     RunSteps(2);
+    EXPECT_TRUE(Pedestrians().empty());
+    Simulate(0.1f);
     EXPECT_EQ(zone.inTriggerWaypoints, Refs({&w1}));
     EXPECT_EQ(Pedestrians().size(), 1u);
     EXPECT_EQ(manager.curPedestiansSpawned, 1);
-    Simulate(0.9f);
+    Simulate(0.8f);
     EXPECT_EQ(Pedestrians().size(), 1u);
     Simulate(0.2f);
     ASSERT_EQ(Pedestrians().size(), 2u) << "the replacement, at the one waypoint in the zone";
@@ -85,9 +88,22 @@ TEST_F(PedestrianReactionTest, TheZoneSpawnsAtTheWaypointsItCoversAndRemovesWhoW
         EXPECT_EQ(p->GetTransform().Position(), Vector3(0, 0, 20));
 
     zone.GetTransform().SetPosition(Vector3(0, 0, 25));
-    RunSteps(2);
+    Simulate(0.1f);
     EXPECT_EQ(zone.inTriggerWaypoints, Refs({&w1, &w2})) << "in order of entry";
     EXPECT_EQ(manager.curPedestiansSpawned, 3);
+}
+
+TEST_F(PedestrianReactionTest, ATurnedZoneCoversTheWaypointsInsideItsOwnBoxOnly) {
+    PedestrianSystemManager& manager = Manager(100, {&BareTemplate()});
+    Waypoint& ahead = MakeWaypoint("Ahead", Vector3(10, 0, 10), manager);
+    MakeWaypoint("Beside", Vector3(10, 0, -10), manager); // within the zone's bounds, not its box
+    Waypoint& behind = MakeWaypoint("Behind", Vector3(-12, 0, -12), manager);
+    MakeWaypoint("Beyond", Vector3(16, 0, 16), manager);
+    PedestrianSpawner& zone = Zone(manager, Vector3(0), Vector3(4, 4, 40));
+    zone.GetTransform().SetEulerAngles(Vector3(0, 45, 0));
+    RunSteps(2);
+    EXPECT_EQ(zone.inTriggerWaypoints, Refs({&ahead, &behind}));
+    EXPECT_EQ(manager.curPedestiansSpawned, 2);
 }
 
 TEST_F(PedestrianReactionTest, AReplacementGoesToTheOnlyWaypointOrToAnyButTheLastToEnter) {

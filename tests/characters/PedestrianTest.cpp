@@ -78,6 +78,20 @@ TEST_F(PedestrianTest, APedestrianTakesTheNextTargetOnlyAtItsOwnTargetWaypoint) 
     EXPECT_EQ(walker.target.Get(), &third.Owner());
 }
 
+TEST_F(PedestrianTest, AFastWalkerDoesNotStrideOverItsWaypoint) {
+    PedestrianSystemManager& manager = Manager();
+    Waypoint& third = MakeWaypoint("W3", Vector3(0, 0, 60), manager);
+    // Two metres a frame: the frames put it a metre either side of W2, never within reach of it.
+    Waypoint& second = MakeWaypoint("W2", Vector3(0, 0, 11), manager, &third);
+    Waypoint& first = MakeWaypoint("W1", Vector3(0), manager, &second);
+    first.Instatiate_Pedestrian();
+    Pedestrian& walker = Walker(*Pedestrians().at(0));
+    walker.walkSpeed = 2 / kDt;
+    Step(6);
+    EXPECT_GT(walker.GetTransform().Position().z, 11);
+    EXPECT_EQ(walker.target.Get(), &third.Owner());
+}
+
 TEST_F(PedestrianTest, TheWalkerTurnsTowardItsTargetAboutTheVerticalOnly) {
     PedestrianSystemManager& manager = Manager();
     Waypoint& high = MakeWaypoint("High", Vector3(10, 8, 10), manager);

@@ -100,5 +100,43 @@ TEST_F(RaycastTest, MissesReturnNothing) {
     EXPECT_FALSE(physics->Raycast(Vector3(0, 5, 0), Vector3(0), 100));
 }
 
+using SphereQueryTest = PhysicsTest;
+
+TEST_F(SphereQueryTest, ASphereTouchesOnlyTheSolidShapeOfALiveBodyAsTheLastStepLeftIt) {
+    // A long box turned a quarter about the vertical: along X, 12 long, 2.5 wide.
+    SceneObject& bus = At("Bus", Vector3(0));
+    bus.SetTag("Player");
+    Box(bus, Vector3(2.5f, 3, 12));
+    Body(bus, 100, true, false);
+    bus.GetTransform().SetEulerAngles(Vector3(0, 90, 0));
+    SceneObject& carried = At("Carried", Vector3(0, 0, 30));
+    carried.SetTag("Player");
+    Box(carried, Vector3(20), true);
+    Body(carried, 1, true, false);
+    RunSteps(1);
+    const RigidBody& body = *bus.GetComponent<RigidBody>();
+    struct Case {
+        Vector3 center;
+        bool touches;
+    };
+    for (const Case c :
+         {Case{Vector3(9.9f, 0, 0), true}, Case{Vector3(10.1f, 0, 0), false}, Case{Vector3(0, 0, 5.1f), true},
+          Case{Vector3(0, 0, 5.4f), false}, Case{Vector3(0, 4, 5.6f), false}}) {
+        SCOPED_TRACE(testing::PrintToString(c.center));
+        EXPECT_EQ(physics->SphereTouches(body, c.center, 4), c.touches);
+    }
+    EXPECT_FALSE(physics->SphereTouches(*carried.GetComponent<RigidBody>(), Vector3(0, 0, 30), 4))
+        << "a body with triggers only has no solid shape";
+    EXPECT_EQ(physics->FindBodyWithTag("Player"), &body);
+
+    bus.GetTransform().SetPosition(Vector3(0, 0, 100));
+    EXPECT_TRUE(physics->SphereTouches(body, Vector3(9.9f, 0, 0), 4)) << "until the next step";
+    RunSteps(1);
+    EXPECT_FALSE(physics->SphereTouches(body, Vector3(9.9f, 0, 0), 4));
+    bus.SetActive(false);
+    EXPECT_FALSE(physics->SphereTouches(body, Vector3(0, 0, 100), 4)) << "switched off";
+    EXPECT_EQ(physics->FindBodyWithTag("Player"), carried.GetComponent<RigidBody>());
+}
+
 } // namespace
 } // namespace bg::test

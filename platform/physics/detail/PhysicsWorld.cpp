@@ -87,6 +87,41 @@ BodyProxy* PhysicsWorld::ProxyOf(const RigidBody& body) {
     return body.m_proxy;
 }
 
+RigidBody* PhysicsWorld::FindBody(const std::function<bool(const RigidBody&)>& match) const {
+    for (const auto& body : m_bodies)
+        if (match(*body->component))
+            return body->component;
+    return nullptr;
+}
+
+bool PhysicsWorld::SphereTouches(BodyProxy& body, const btVector3& center, btScalar radius) {
+    if (body.solids.empty())
+        return false;
+    // The body's bounds turn away nearly every asker cheaply; only those near it meet its shape.
+    const btBroadphaseProxy* bounds = body.rigid->getBroadphaseHandle();
+    if (!bounds)
+        return false;
+    btVector3 nearest = center;
+    nearest.setMax(bounds->m_aabbMin);
+    nearest.setMin(bounds->m_aabbMax);
+    if ((nearest - center).length2() > radius * radius)
+        return false;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), center));
+    struct Touch final : btCollisionWorld::ContactResultCallback {
+        bool touched = false;
+        btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            touched = true;
+            return 0;
+        }
+    } touch;
+    m_world.contactPairTest(&probe, body.rigid.get(), touch);
+    return touch.touched;
+}
+
 BodyProxy* PhysicsWorld::NearestBody(const SceneObject& object) const {
     for (const SceneObject* o = &object; o; o = o->Parent())
         for (std::size_t i = 0; i < o->ComponentCount(); ++i)

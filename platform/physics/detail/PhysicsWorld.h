@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -61,6 +62,10 @@ public:
     void RestMoved();
 
     static BodyProxy* ProxyOf(const RigidBody& body);
+    /// The first body `match` accepts, or null.
+    RigidBody* FindBody(const std::function<bool(const RigidBody&)>& match) const;
+    /// True when a sphere of `radius` around `center` touches one of the body's solid colliders.
+    bool SphereTouches(BodyProxy& body, const btVector3& center, btScalar radius);
 
 private:
     void RequireIdle(const char* what) const;

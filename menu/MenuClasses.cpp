@@ -13,6 +13,7 @@
 #include "menu/PanelSwitch.h"
 #include "menu/SceneLoad.h"
 #include "menu/WeatherSelection.h"
+#include "platform/core/Registry.h"
 
 void RegisterMenuClasses(bg::Registry& registry) {
     registry.Add<MM_>("MM_");

@@ -1,5 +1,6 @@
 #include "story/StoryClasses.h"
 
+#include "platform/core/Registry.h"
 #include "story/CutSceneManager.h"
 #include "story/IntroCameraGuide.h"
 #include "story/MidSceneTrigger.h"

@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/StateSounds.h"
+#include "platform/core/Registry.h"
 
 namespace bg {
 

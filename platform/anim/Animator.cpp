@@ -2,6 +2,7 @@
 
 #include "platform/anim/AnimClips.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
@@ -188,6 +189,30 @@ void Animator::Show(const Pose& pose) {
             p.shownAlpha = o.alpha;
         }
     }
+}
+
+void AnimParameter::Describe(RecordBuilder<AnimParameter>& r) {
+    r.Field("name", &AnimParameter::name).Field("value", &AnimParameter::value);
+}
+
+void AnimTransition::Describe(RecordBuilder<AnimTransition>& r) {
+    r.Field("parameter", &AnimTransition::parameter)
+        .Field("value", &AnimTransition::value)
+        .Field("state", &AnimTransition::state)
+        .Field("fade", &AnimTransition::fade);
+}
+
+void Animator::Describe(ClassBuilder<Animator>& c) {
+    c.Field("states", &Animator::states)
+        .Field("initialState", &Animator::initialState)
+        .Field("parameters", &Animator::parameters)
+        .Field("transitions", &Animator::transitions)
+        .Field("cullWhenUnseen", &Animator::cullWhenUnseen)
+        // Shown to dumps and the console: the state (setting it plays that state on the next
+        // frame) and how long it has played.
+        .Field("currentState", &Animator::m_currentState)
+        .Field("stateTime", &Animator::m_stateTime)
+        .Operation("Play", &Animator::Play);
 }
 
 } // namespace bg

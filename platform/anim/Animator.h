@@ -2,8 +2,10 @@
 
 #include "platform/anim/Pose.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
+#include "platform/core/SceneObject.h"
 
 #include <string>
 #include <vector>
@@ -18,9 +20,7 @@ struct AnimParameter {
     std::string name;
     int value = 0;
 
-    static void Describe(RecordBuilder<AnimParameter>& r) {
-        r.Field("name", &AnimParameter::name).Field("value", &AnimParameter::value);
-    }
+    static void Describe(RecordBuilder<AnimParameter>& r);
 };
 
 /// When SetInteger gives `parameter` the value `value`, the animator cross-fades to `state`.
@@ -30,12 +30,7 @@ struct AnimTransition {
     std::string state;
     float fade = 0.1f; ///< seconds
 
-    static void Describe(RecordBuilder<AnimTransition>& r) {
-        r.Field("parameter", &AnimTransition::parameter)
-            .Field("value", &AnimTransition::value)
-            .Field("state", &AnimTransition::state)
-            .Field("fade", &AnimTransition::fade);
-    }
+    static void Describe(RecordBuilder<AnimTransition>& r);
 };
 
 /// Plays named states on its object, each a built-in procedural clip (AnimClips.h) moving child
@@ -72,18 +67,7 @@ public:
     /// The state last played or faded to; "" before any.
     const std::string& CurrentState() const { return m_currentState; }
 
-    static void Describe(ClassBuilder<Animator>& c) {
-        c.Field("states", &Animator::states)
-            .Field("initialState", &Animator::initialState)
-            .Field("parameters", &Animator::parameters)
-            .Field("transitions", &Animator::transitions)
-            .Field("cullWhenUnseen", &Animator::cullWhenUnseen)
-            // Shown to dumps and the console: the state (setting it plays that state on the next
-            // frame) and how long it has played.
-            .Field("currentState", &Animator::m_currentState)
-            .Field("stateTime", &Animator::m_stateTime)
-            .Operation("Play", &Animator::Play);
-    }
+    static void Describe(ClassBuilder<Animator>& c);
 
 protected:
     void OnCreated() override;

@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 
 namespace bg {
@@ -25,6 +26,14 @@ void StateSounds::OnLateFrame() {
     for (const StateSound& cue : sounds)
         if (AudioSource* sound = cue.sound.Get(); sound && cue.state == m_heard)
             sound->Play();
+}
+
+void StateSound::Describe(RecordBuilder<StateSound>& r) {
+    r.Field("state", &StateSound::state).Field("sound", &StateSound::sound);
+}
+
+void StateSounds::Describe(ClassBuilder<StateSounds>& c) {
+    c.Field("animator", &StateSounds::animator).Field("sounds", &StateSounds::sounds);
 }
 
 } // namespace bg

@@ -3,7 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 #include <string>
 #include <vector>
@@ -17,9 +17,7 @@ struct StateSound {
     std::string state;
     Ref<AudioSource> sound;
 
-    static void Describe(RecordBuilder<StateSound>& r) {
-        r.Field("state", &StateSound::state).Field("sound", &StateSound::sound);
-    }
+    static void Describe(RecordBuilder<StateSound>& r);
 };
 
 /// Plays a state's sound as its animator switches to that state, whoever plays it (the door's
@@ -31,9 +29,7 @@ public:
     Ref<Animator> animator;
     std::vector<StateSound> sounds;
 
-    static void Describe(ClassBuilder<StateSounds>& c) {
-        c.Field("animator", &StateSounds::animator).Field("sounds", &StateSounds::sounds);
-    }
+    static void Describe(ClassBuilder<StateSounds>& c);
 
 protected:
     void OnFirstActive() override;

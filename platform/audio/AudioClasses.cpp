@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClasses.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Registry.h"
 
 namespace bg {
 

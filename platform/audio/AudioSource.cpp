@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
@@ -112,6 +113,19 @@ void AudioSource::OnEnabled() {
 
 void AudioSource::OnDisabled() {
     Stop();
+}
+
+void AudioSource::Describe(ClassBuilder<AudioSource>& c) {
+    c.Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("group", &AudioSource::group)
+        // Shown to dumps and the console; the source sets it, data does not.
+        .Field("isPlaying", &AudioSource::m_isPlaying)
+        .Operation("Play", &AudioSource::Play)
+        .Operation("Stop", &AudioSource::Stop);
 }
 
 } // namespace bg

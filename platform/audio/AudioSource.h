@@ -3,7 +3,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioGroup.h"
 #include "platform/core/Component.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 #include <memory>
 #include <optional>
@@ -37,18 +37,7 @@ public:
     /// same rules as Play.
     void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1);
 
-    static void Describe(ClassBuilder<AudioSource>& c) {
-        c.Field("clip", &AudioSource::clip)
-            .Field("volume", &AudioSource::volume)
-            .Field("pitch", &AudioSource::pitch)
-            .Field("loop", &AudioSource::loop)
-            .Field("playOnAwake", &AudioSource::playOnAwake)
-            .Field("group", &AudioSource::group)
-            // Shown to dumps and the console; the source sets it, data does not.
-            .Field("isPlaying", &AudioSource::m_isPlaying)
-            .Operation("Play", &AudioSource::Play)
-            .Operation("Stop", &AudioSource::Stop);
-    }
+    static void Describe(ClassBuilder<AudioSource>& c);
 
 protected:
     void OnCreated() override;

@@ -6,6 +6,7 @@
 #include "platform/automation/StateDump.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Lifecycle.h"
+#include "platform/core/Registry.h"
 #include "platform/core/detail/FieldJson.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"

@@ -9,9 +9,7 @@ class BoxCollider : public Collider {
 public:
     Vector3 size{1};
 
-    static void Describe(ClassBuilder<BoxCollider>& c) {
-        c.Base<Collider>().Field("size", &BoxCollider::size);
-    }
+    static void Describe(ClassBuilder<BoxCollider>& c);
 
 protected:
     void BuildShape(detail::ShapeBuilder& shape) const override;

@@ -13,12 +13,7 @@ public:
     float height = 2;
     CapsuleDirection direction = CapsuleDirection::Y;
 
-    static void Describe(ClassBuilder<CapsuleCollider>& c) {
-        c.Base<Collider>()
-            .Field("radius", &CapsuleCollider::radius)
-            .Field("height", &CapsuleCollider::height)
-            .Field("direction", &CapsuleCollider::direction);
-    }
+    static void Describe(ClassBuilder<CapsuleCollider>& c);
 
 protected:
     void BuildShape(detail::ShapeBuilder& shape) const override;

@@ -1,5 +1,6 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/core/Registry.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/detail/BodyProxy.h"
 #include "platform/physics/detail/ColliderProxy.h"
@@ -23,6 +24,12 @@ void Collider::OnEnabled() {
 void Collider::OnDisabled() {
     if (PhysicsSystem* physics = PhysicsSystem::Current(); physics && m_proxy)
         physics->Leave(*this);
+}
+
+void Collider::Describe(ClassBuilder<Collider>& c) {
+    c.Field("isTrigger", &Collider::isTrigger)
+        .Field("meetsTriggers", &Collider::meetsTriggers)
+        .Field("center", &Collider::center);
 }
 
 } // namespace bg

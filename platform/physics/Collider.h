@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 namespace bg {
 
@@ -35,11 +35,7 @@ public:
     /// right after AddComponent need no call.
     void Rebuild();
 
-    static void Describe(ClassBuilder<Collider>& c) {
-        c.Field("isTrigger", &Collider::isTrigger)
-            .Field("meetsTriggers", &Collider::meetsTriggers)
-            .Field("center", &Collider::center);
-    }
+    static void Describe(ClassBuilder<Collider>& c);
 
 protected:
     /// Describes the shape in the object's space, before scale.

@@ -12,11 +12,7 @@ struct MeshBox {
     Vector3 size{1};
     Quaternion rotation{1, 0, 0, 0};
 
-    static void Describe(RecordBuilder<MeshBox>& r) {
-        r.Field("center", &MeshBox::center)
-            .Field("size", &MeshBox::size)
-            .Field("rotation", &MeshBox::rotation);
-    }
+    static void Describe(RecordBuilder<MeshBox>& r);
 };
 
 /// A collider from a list of boxes, or else from triangles (three vertex indices each). Triangles
@@ -28,13 +24,7 @@ public:
     std::vector<int> triangles;
     bool convex = false;
 
-    static void Describe(ClassBuilder<MeshCollider>& c) {
-        c.Base<Collider>()
-            .Field("boxes", &MeshCollider::boxes)
-            .Field("vertices", &MeshCollider::vertices)
-            .Field("triangles", &MeshCollider::triangles)
-            .Field("convex", &MeshCollider::convex);
-    }
+    static void Describe(ClassBuilder<MeshCollider>& c);
 
 protected:
     void BuildShape(detail::ShapeBuilder& shape) const override;

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsClasses.h"
 
+#include "platform/core/Registry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"

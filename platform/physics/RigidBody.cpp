@@ -1,5 +1,6 @@
 #include "platform/physics/RigidBody.h"
 
+#include "platform/core/Registry.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/detail/BodyProxy.h"
 #include "platform/physics/detail/Bullet.h"
@@ -58,6 +59,14 @@ void RigidBody::OnEnabled() {
 void RigidBody::OnDisabled() {
     if (PhysicsSystem* physics = PhysicsSystem::Current(); physics && m_proxy)
         physics->Leave(*this);
+}
+
+void RigidBody::Describe(ClassBuilder<RigidBody>& c) {
+    c.Field("mass", &RigidBody::mass)
+        .Field("isKinematic", &RigidBody::isKinematic)
+        .Field("drag", &RigidBody::drag)
+        .Field("angularDrag", &RigidBody::angularDrag)
+        .Field("useGravity", &RigidBody::useGravity);
 }
 
 } // namespace bg

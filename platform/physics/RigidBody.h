@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 namespace bg {
 
@@ -41,13 +41,7 @@ public:
     /// Wakes a sleeping dynamic body.
     void WakeUp();
 
-    static void Describe(ClassBuilder<RigidBody>& c) {
-        c.Field("mass", &RigidBody::mass)
-            .Field("isKinematic", &RigidBody::isKinematic)
-            .Field("drag", &RigidBody::drag)
-            .Field("angularDrag", &RigidBody::angularDrag)
-            .Field("useGravity", &RigidBody::useGravity);
-    }
+    static void Describe(ClassBuilder<RigidBody>& c);
 
 protected:
     void OnEnabled() override;

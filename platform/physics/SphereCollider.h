@@ -9,9 +9,7 @@ class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
 
-    static void Describe(ClassBuilder<SphereCollider>& c) {
-        c.Base<Collider>().Field("radius", &SphereCollider::radius);
-    }
+    static void Describe(ClassBuilder<SphereCollider>& c);
 
 protected:
     void BuildShape(detail::ShapeBuilder& shape) const override;

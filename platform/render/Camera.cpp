@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -27,6 +28,16 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world, float aspect) const {
     if (std::abs(clip.w) < 1e-6f)
         return {0.5f, 0.5f, view.z};
     return {clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * 0.5f + 0.5f, view.z};
+}
+
+void Camera::Describe(ClassBuilder<Camera>& c) {
+    c.Field("depth", &Camera::depth)
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClip", &Camera::nearClip)
+        .Field("farClip", &Camera::farClip)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("viewportRect", &Camera::viewportRect);
 }
 
 } // namespace bg

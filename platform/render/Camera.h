@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/NamedEnum.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 #include <array>
 
@@ -37,15 +37,7 @@ public:
     /// front of the camera in z (negative: behind it).
     Vector3 WorldToViewportPoint(const Vector3& world, float aspect) const;
 
-    static void Describe(ClassBuilder<Camera>& c) {
-        c.Field("depth", &Camera::depth)
-            .Field("fieldOfView", &Camera::fieldOfView)
-            .Field("nearClip", &Camera::nearClip)
-            .Field("farClip", &Camera::farClip)
-            .Field("clearFlags", &Camera::clearFlags)
-            .Field("backgroundColor", &Camera::backgroundColor)
-            .Field("viewportRect", &Camera::viewportRect);
-    }
+    static void Describe(ClassBuilder<Camera>& c);
 };
 
 } // namespace bg

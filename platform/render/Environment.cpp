@@ -1,6 +1,7 @@
 #include "platform/render/Environment.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 
 namespace bg {
@@ -30,6 +31,16 @@ Environment* Environment::Active() {
     if (Environment* env = FirstLive(engine->ActiveScene()))
         return env;
     return FirstLive(engine->KeptScene());
+}
+
+void Environment::Describe(ClassBuilder<Environment>& c) {
+    c.Field("skyMaterial", &Environment::skyMaterial)
+        .Field("ambientSky", &Environment::ambientSky)
+        .Field("ambientGround", &Environment::ambientGround)
+        .Field("fog", &Environment::fog)
+        .Field("fogColor", &Environment::fogColor)
+        .Field("fogStart", &Environment::fogStart)
+        .Field("fogEnd", &Environment::fogEnd);
 }
 
 } // namespace bg

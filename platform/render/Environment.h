@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/render/Material.h"
 
 #include <memory>
@@ -26,15 +26,7 @@ public:
     /// running engine or no live environment on an active object.
     static Environment* Active();
 
-    static void Describe(ClassBuilder<Environment>& c) {
-        c.Field("skyMaterial", &Environment::skyMaterial)
-            .Field("ambientSky", &Environment::ambientSky)
-            .Field("ambientGround", &Environment::ambientGround)
-            .Field("fog", &Environment::fog)
-            .Field("fogColor", &Environment::fogColor)
-            .Field("fogStart", &Environment::fogStart)
-            .Field("fogEnd", &Environment::fogEnd);
-    }
+    static void Describe(ClassBuilder<Environment>& c);
 };
 
 } // namespace bg

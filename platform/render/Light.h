@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/NamedEnum.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 #include <array>
 
@@ -28,14 +28,7 @@ public:
     float range = 20;
     float spotAngle = 50; ///< full cone, degrees
 
-    static void Describe(ClassBuilder<Light>& c) {
-        c.Field("type", &Light::type)
-            .Field("color", &Light::color)
-            .Field("intensity", &Light::intensity)
-            .Field("bounceIntensity", &Light::bounceIntensity)
-            .Field("range", &Light::range)
-            .Field("spotAngle", &Light::spotAngle);
-    }
+    static void Describe(ClassBuilder<Light>& c);
 };
 
 } // namespace bg

@@ -1,5 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/render/Materials.h"
 
@@ -27,6 +28,16 @@ void MeshRenderer::MarkDrawn() {
 
 std::shared_ptr<Material> MeshRenderer::DrawMaterial() const {
     return material ? material : Materials::Find("Default");
+}
+
+void MeshRenderer::Describe(ClassBuilder<MeshRenderer>& c) {
+    c.Field("mesh", &MeshRenderer::mesh)
+        .Field("size", &MeshRenderer::size)
+        .Field("center", &MeshRenderer::center)
+        .Field("bend", &MeshRenderer::bend)
+        .Field("segments", &MeshRenderer::segments)
+        .Field("variant", &MeshRenderer::variant)
+        .Field("material", &MeshRenderer::material);
 }
 
 } // namespace bg

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Math.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshKind.h"
 
@@ -39,15 +40,7 @@ public:
     /// Called by the renderer for each renderer a camera draws.
     void MarkDrawn();
 
-    static void Describe(ClassBuilder<MeshRenderer>& c) {
-        c.Field("mesh", &MeshRenderer::mesh)
-            .Field("size", &MeshRenderer::size)
-            .Field("center", &MeshRenderer::center)
-            .Field("bend", &MeshRenderer::bend)
-            .Field("segments", &MeshRenderer::segments)
-            .Field("variant", &MeshRenderer::variant)
-            .Field("material", &MeshRenderer::material);
-    }
+    static void Describe(ClassBuilder<MeshRenderer>& c);
 
 private:
     std::shared_ptr<Material> m_instance;

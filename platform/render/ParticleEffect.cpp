@@ -1,5 +1,6 @@
 #include "platform/render/ParticleEffect.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
@@ -70,6 +71,27 @@ void ParticleEffect::Simulate(float dt) {
     const int count = static_cast<int>(m_pending);
     m_pending -= static_cast<float>(count);
     Emit(count);
+}
+
+void ParticleEffect::Describe(ClassBuilder<ParticleEffect>& c) {
+    c.Field("shape", &ParticleEffect::shape)
+        .Field("playOnAwake", &ParticleEffect::playOnAwake)
+        .Field("looping", &ParticleEffect::looping)
+        .Field("duration", &ParticleEffect::duration)
+        .Field("rate", &ParticleEffect::rate)
+        .Field("burst", &ParticleEffect::burst)
+        .Field("lifetime", &ParticleEffect::lifetime)
+        .Field("speed", &ParticleEffect::speed)
+        .Field("spread", &ParticleEffect::spread)
+        .Field("gravity", &ParticleEffect::gravity)
+        .Field("size", &ParticleEffect::size)
+        .Field("stretch", &ParticleEffect::stretch)
+        .Field("color", &ParticleEffect::color)
+        .Field("endColor", &ParticleEffect::endColor)
+        .Field("emitterSize", &ParticleEffect::emitterSize)
+        .Field("maxParticles", &ParticleEffect::maxParticles)
+        .Operation("Play", &ParticleEffect::Play)
+        .Operation("Stop", &ParticleEffect::Stop);
 }
 
 } // namespace bg

@@ -3,7 +3,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/NamedEnum.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 #include <array>
 #include <cstdint>
@@ -63,26 +63,7 @@ public:
     /// The live particles, in world space.
     const std::vector<Particle>& Particles() const { return m_particles; }
 
-    static void Describe(ClassBuilder<ParticleEffect>& c) {
-        c.Field("shape", &ParticleEffect::shape)
-            .Field("playOnAwake", &ParticleEffect::playOnAwake)
-            .Field("looping", &ParticleEffect::looping)
-            .Field("duration", &ParticleEffect::duration)
-            .Field("rate", &ParticleEffect::rate)
-            .Field("burst", &ParticleEffect::burst)
-            .Field("lifetime", &ParticleEffect::lifetime)
-            .Field("speed", &ParticleEffect::speed)
-            .Field("spread", &ParticleEffect::spread)
-            .Field("gravity", &ParticleEffect::gravity)
-            .Field("size", &ParticleEffect::size)
-            .Field("stretch", &ParticleEffect::stretch)
-            .Field("color", &ParticleEffect::color)
-            .Field("endColor", &ParticleEffect::endColor)
-            .Field("emitterSize", &ParticleEffect::emitterSize)
-            .Field("maxParticles", &ParticleEffect::maxParticles)
-            .Operation("Play", &ParticleEffect::Play)
-            .Operation("Stop", &ParticleEffect::Stop);
-    }
+    static void Describe(ClassBuilder<ParticleEffect>& c);
 
 protected:
     void OnEnabled() override;

@@ -1,5 +1,6 @@
 #include "platform/render/RenderClasses.h"
 
+#include "platform/core/Registry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "platform/render/Light.h"

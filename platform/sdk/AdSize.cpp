@@ -1,5 +1,7 @@
 #include "platform/sdk/AdSize.h"
 
+#include "platform/core/Registry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +22,12 @@ Vector2 AdSize::Resolve(float screenWidth, float screenHeight) const {
     const float cap = std::max(
         kAdaptiveMinHeight, std::min(kAdaptiveMaxHeight, std::floor(screenHeight * kAdaptiveMaxScreenShare)));
     return {w, std::clamp(std::round(w * kAdaptiveAspect), kAdaptiveMinHeight, cap)};
+}
+
+void AdSize::Describe(RecordBuilder<AdSize>& r) {
+    r.Field("width", &AdSize::width)
+        .Field("height", &AdSize::height)
+        .Field("anchoredAdaptive", &AdSize::anchoredAdaptive);
 }
 
 } // namespace bg

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 namespace bg {
 
@@ -24,11 +24,7 @@ struct AdSize {
 
     bool operator==(const AdSize&) const = default;
 
-    static void Describe(RecordBuilder<AdSize>& r) {
-        r.Field("width", &AdSize::width)
-            .Field("height", &AdSize::height)
-            .Field("anchoredAdaptive", &AdSize::anchoredAdaptive);
-    }
+    static void Describe(RecordBuilder<AdSize>& r);
 };
 
 } // namespace bg

@@ -1,5 +1,6 @@
 #include "platform/timeline/NavAgent.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/timeline/NavSurface.h"
@@ -50,6 +51,12 @@ void NavAgent::TurnTowards(const Vector3& direction) {
     const float turn = std::remainder(wanted - yaw, 360.0f);
     const float limit = angularSpeed * dt;
     GetTransform().SetRotation(EulerDegrees(Vector3(0, yaw + std::clamp(turn, -limit, limit), 0)));
+}
+
+void NavAgent::Describe(ClassBuilder<NavAgent>& c) {
+    c.Field("speed", &NavAgent::speed)
+        .Field("angularSpeed", &NavAgent::angularSpeed)
+        .Field("stoppingDistance", &NavAgent::stoppingDistance);
 }
 
 } // namespace bg

@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 namespace bg {
 
@@ -29,11 +29,7 @@ public:
     /// does so itself while it goes, and this lets it face a way while it stands.
     void TurnTowards(const Vector3& direction);
 
-    static void Describe(ClassBuilder<NavAgent>& c) {
-        c.Field("speed", &NavAgent::speed)
-            .Field("angularSpeed", &NavAgent::angularSpeed)
-            .Field("stoppingDistance", &NavAgent::stoppingDistance);
-    }
+    static void Describe(ClassBuilder<NavAgent>& c);
 
 protected:
     void OnFrame() override;

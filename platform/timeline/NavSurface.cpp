@@ -1,5 +1,6 @@
 #include "platform/timeline/NavSurface.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
 
 #include <algorithm>
@@ -32,6 +33,10 @@ void NavSurface::OnEnabled() {
 
 void NavSurface::OnDisabled() {
     std::erase(s_live, this);
+}
+
+void NavSurface::Describe(ClassBuilder<NavSurface>& c) {
+    c.Field("size", &NavSurface::size).Field("height", &NavSurface::height);
 }
 
 } // namespace bg

@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 #include <vector>
 
@@ -23,9 +23,7 @@ public:
     /// The first enabled surface in an active object that `worldPosition` stands on, or null.
     static NavSurface* Under(const Vector3& worldPosition);
 
-    static void Describe(ClassBuilder<NavSurface>& c) {
-        c.Field("size", &NavSurface::size).Field("height", &NavSurface::height);
-    }
+    static void Describe(ClassBuilder<NavSurface>& c);
 
 protected:
     void OnEnabled() override;

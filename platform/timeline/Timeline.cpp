@@ -1,5 +1,6 @@
 #include "platform/timeline/Timeline.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/timeline/TimelineTrack.h"
@@ -106,6 +107,16 @@ void Timeline::Evaluate() {
     const double at = m_time >= end && end > 0 ? std::nextafter(end, 0.0) : m_time;
     for (auto& track : m_tracks)
         track->Evaluate(at);
+}
+
+void Timeline::Describe(ClassBuilder<Timeline>& c) {
+    c.Field("playOnAwake", &Timeline::playOnAwake)
+        .Field("duration", &Timeline::duration)
+        .Field("wrapMode", &Timeline::wrapMode)
+        .Operation("Play", &Timeline::Play)
+        .Operation("Pause", &Timeline::Pause)
+        .Operation("Resume", &Timeline::Resume)
+        .Operation("Stop", &Timeline::Stop);
 }
 
 } // namespace bg

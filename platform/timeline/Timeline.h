@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/NamedEnum.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/timeline/TrackPlayback.h"
 
 #include <array>
@@ -53,15 +53,7 @@ public:
     /// The `duration` field, or where the latest clip of its tracks ends when that is 0.
     double Duration() const;
 
-    static void Describe(ClassBuilder<Timeline>& c) {
-        c.Field("playOnAwake", &Timeline::playOnAwake)
-            .Field("duration", &Timeline::duration)
-            .Field("wrapMode", &Timeline::wrapMode)
-            .Operation("Play", &Timeline::Play)
-            .Operation("Pause", &Timeline::Pause)
-            .Operation("Resume", &Timeline::Resume)
-            .Operation("Stop", &Timeline::Stop);
-    }
+    static void Describe(ClassBuilder<Timeline>& c);
 
 protected:
     void OnEnabled() override;

@@ -1,5 +1,6 @@
 #include "platform/timeline/TimelineClasses.h"
 
+#include "platform/core/Registry.h"
 #include "platform/timeline/LightControlTrack.h"
 #include "platform/timeline/NavAgent.h"
 #include "platform/timeline/NavAgentControlTrack.h"

@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/Registry.h"
 #include "platform/ui/Image.h"
 
 #include <algorithm>
@@ -76,6 +77,19 @@ Image* Button::Graphic() const {
     if (Image* set = targetGraphic.Get())
         return set;
     return Owner().GetComponent<Image>();
+}
+
+void Button::Describe(ClassBuilder<Button>& c) {
+    c.Field("interactable", &Button::interactable)
+        .Field("onClick", &Button::onClick)
+        .Field("onPress", &Button::onPress)
+        .Field("onRelease", &Button::onRelease)
+        .Field("targetGraphic", &Button::targetGraphic)
+        .Field("normalColor", &Button::normalColor)
+        .Field("pressedColor", &Button::pressedColor)
+        .Field("disabledColor", &Button::disabledColor)
+        .Field("shortcuts", &Button::shortcuts)
+        .Field("selectFirst", &Button::selectFirst);
 }
 
 } // namespace bg

@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/input/Key.h"
 #include "platform/ui/ButtonBinding.h"
 #include "platform/ui/Image.h"
@@ -57,18 +57,7 @@ public:
     /// The image the tint applies to.
     Image* Graphic() const;
 
-    static void Describe(ClassBuilder<Button>& c) {
-        c.Field("interactable", &Button::interactable)
-            .Field("onClick", &Button::onClick)
-            .Field("onPress", &Button::onPress)
-            .Field("onRelease", &Button::onRelease)
-            .Field("targetGraphic", &Button::targetGraphic)
-            .Field("normalColor", &Button::normalColor)
-            .Field("pressedColor", &Button::pressedColor)
-            .Field("disabledColor", &Button::disabledColor)
-            .Field("shortcuts", &Button::shortcuts)
-            .Field("selectFirst", &Button::selectFirst);
-    }
+    static void Describe(ClassBuilder<Button>& c);
 
 private:
     /// Runs those of `bindings` aimed at the graphic's object.

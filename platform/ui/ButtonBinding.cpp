@@ -2,6 +2,7 @@
 
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 
 namespace bg {
 
@@ -27,6 +28,13 @@ void FireBindings(const Component& source, const std::vector<ButtonBinding>& bin
         }
         Lifecycle::Guarded(*receiver, [&] { op->call(info->self(receiver), b.argument); });
     }
+}
+
+void ButtonBinding::Describe(RecordBuilder<ButtonBinding>& r) {
+    r.Field("target", &ButtonBinding::target)
+        .Field("component", &ButtonBinding::component)
+        .Field("operation", &ButtonBinding::operation)
+        .Field("argument", &ButtonBinding::argument);
 }
 
 } // namespace bg

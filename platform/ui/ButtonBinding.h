@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 
 #include <string>
@@ -16,12 +16,7 @@ struct ButtonBinding {
     std::string operation; ///< registered operation of that class
     std::string argument;  ///< the selection string, for operations that take one
 
-    static void Describe(RecordBuilder<ButtonBinding>& r) {
-        r.Field("target", &ButtonBinding::target)
-            .Field("component", &ButtonBinding::component)
-            .Field("operation", &ButtonBinding::operation)
-            .Field("argument", &ButtonBinding::argument);
-    }
+    static void Describe(RecordBuilder<ButtonBinding>& r);
 };
 
 /// Runs each binding in order on behalf of `source` (named in error lines). A missing target or

@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/core/Registry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +17,13 @@ float Canvas::ScaleFactor(Vector2 screenSize) const {
 
 Rect Canvas::CanvasRect(const Rect& safeArea, Vector2 screenSize) const {
     return {{0, 0}, safeArea.Size() / ScaleFactor(screenSize)};
+}
+
+void Canvas::Describe(ClassBuilder<Canvas>& c) {
+    c.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortOrder", &Canvas::sortOrder)
+        .Field("navigation", &Canvas::navigation);
 }
 
 } // namespace bg

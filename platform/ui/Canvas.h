@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Math.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/ui/Rect.h"
 
 namespace bg {
@@ -24,12 +25,7 @@ public:
     /// The canvas rect in canvas units (origin at the safe area's bottom-left corner).
     Rect CanvasRect(const Rect& safeArea, Vector2 screenSize) const;
 
-    static void Describe(ClassBuilder<Canvas>& c) {
-        c.Field("referenceResolution", &Canvas::referenceResolution)
-            .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-            .Field("sortOrder", &Canvas::sortOrder)
-            .Field("navigation", &Canvas::navigation);
-    }
+    static void Describe(ClassBuilder<Canvas>& c);
 };
 
 } // namespace bg

@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/NamedEnum.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/ui/Texture.h"
 
 #include <array>
@@ -29,14 +29,7 @@ public:
     /// Takes the pointer: a hit on it stops pointers reaching controls below (modal backdrops).
     bool raycastTarget = true;
 
-    static void Describe(ClassBuilder<Image>& c) {
-        c.Field("color", &Image::color)
-            .Field("texture", &Image::texture)
-            .Field("type", &Image::type)
-            .Field("border", &Image::border)
-            .Field("borderScale", &Image::borderScale)
-            .Field("raycastTarget", &Image::raycastTarget);
-    }
+    static void Describe(ClassBuilder<Image>& c);
 };
 
 } // namespace bg

@@ -1,5 +1,7 @@
 #include "platform/ui/InputField.h"
 
+#include "platform/core/Registry.h"
+
 namespace bg {
 namespace {
 
@@ -51,6 +53,15 @@ void InputField::EndEdit() {
 
 bool InputField::CanEdit() const {
     return interactable && Enabled() && Owner().ActiveInHierarchy();
+}
+
+void InputField::Describe(ClassBuilder<InputField>& c) {
+    c.Field("text", &InputField::text)
+        .Field("textComponent", &InputField::textComponent)
+        .Field("placeholder", &InputField::placeholder)
+        .Field("characterLimit", &InputField::characterLimit)
+        .Field("interactable", &InputField::interactable)
+        .Field("onEndEdit", &InputField::onEndEdit);
 }
 
 } // namespace bg

@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/ui/ButtonBinding.h"
 #include "platform/ui/Text.h"
 
@@ -35,14 +35,7 @@ public:
     /// Interactable, enabled and on an active object.
     bool CanEdit() const;
 
-    static void Describe(ClassBuilder<InputField>& c) {
-        c.Field("text", &InputField::text)
-            .Field("textComponent", &InputField::textComponent)
-            .Field("placeholder", &InputField::placeholder)
-            .Field("characterLimit", &InputField::characterLimit)
-            .Field("interactable", &InputField::interactable)
-            .Field("onEndEdit", &InputField::onEndEdit);
-    }
+    static void Describe(ClassBuilder<InputField>& c);
 
 protected:
     void OnEnabled() override { SetText(text); }

@@ -1,5 +1,6 @@
 #include "platform/ui/Slider.h"
 
+#include "platform/core/Registry.h"
 #include "platform/ui/UiRect.h"
 
 #include <algorithm>
@@ -44,6 +45,17 @@ void Slider::UpdateVisuals() {
 
 bool Slider::CanDrag() const {
     return interactable && Enabled() && Owner().ActiveInHierarchy();
+}
+
+void Slider::Describe(ClassBuilder<Slider>& c) {
+    c.Field("value", &Slider::value)
+        .Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Field("interactable", &Slider::interactable)
+        .Field("fillRect", &Slider::fillRect)
+        .Field("handleRect", &Slider::handleRect)
+        .Field("onValueChanged", &Slider::onValueChanged);
 }
 
 } // namespace bg

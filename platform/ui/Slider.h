@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/ui/ButtonBinding.h"
 #include "platform/ui/UiRect.h"
 
@@ -35,16 +35,7 @@ public:
     /// Interactable, enabled and on an active object.
     bool CanDrag() const;
 
-    static void Describe(ClassBuilder<Slider>& c) {
-        c.Field("value", &Slider::value)
-            .Field("minValue", &Slider::minValue)
-            .Field("maxValue", &Slider::maxValue)
-            .Field("wholeNumbers", &Slider::wholeNumbers)
-            .Field("interactable", &Slider::interactable)
-            .Field("fillRect", &Slider::fillRect)
-            .Field("handleRect", &Slider::handleRect)
-            .Field("onValueChanged", &Slider::onValueChanged);
-    }
+    static void Describe(ClassBuilder<Slider>& c);
 
 protected:
     void OnEnabled() override { UpdateVisuals(); }

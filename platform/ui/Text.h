@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/NamedEnum.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 #include <array>
 #include <string>
@@ -33,15 +33,7 @@ public:
     bool wrap = true;
     bool bold = false;
 
-    static void Describe(ClassBuilder<Text>& c) {
-        c.Field("text", &Text::text)
-            .Field("color", &Text::color)
-            .Field("fontSize", &Text::fontSize)
-            .Field("alignment", &Text::alignment)
-            .Field("verticalAlignment", &Text::verticalAlignment)
-            .Field("wrap", &Text::wrap)
-            .Field("bold", &Text::bold);
-    }
+    static void Describe(ClassBuilder<Text>& c);
 };
 
 } // namespace bg

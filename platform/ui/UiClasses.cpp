@@ -1,5 +1,6 @@
 #include "platform/ui/UiClasses.h"
 
+#include "platform/core/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

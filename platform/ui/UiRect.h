@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Math.h"
+#include "platform/core/RegistryFwd.h"
 #include "platform/ui/Rect.h"
 
 namespace bg {
@@ -26,13 +27,7 @@ public:
     /// The element's rect relative to its own pivot (the pivot is at 0,0).
     Rect LocalRect(const Rect& parent) const;
 
-    static void Describe(ClassBuilder<UiRect>& c) {
-        c.Field("anchorMin", &UiRect::anchorMin)
-            .Field("anchorMax", &UiRect::anchorMax)
-            .Field("pivot", &UiRect::pivot)
-            .Field("anchoredPosition", &UiRect::anchoredPosition)
-            .Field("sizeDelta", &UiRect::sizeDelta);
-    }
+    static void Describe(ClassBuilder<UiRect>& c);
 };
 
 } // namespace bg

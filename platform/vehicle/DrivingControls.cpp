@@ -1,5 +1,6 @@
 #include "platform/vehicle/DrivingControls.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"

@@ -3,7 +3,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/NamedEnum.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
+#include "platform/core/SceneObject.h"
 
 #include <array>
 

@@ -1,6 +1,7 @@
 #include "platform/vehicle/VehicleCamera.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"

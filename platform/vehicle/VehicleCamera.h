@@ -4,7 +4,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/NamedEnum.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegistryFwd.h"
 
 #include <array>
 

@@ -1,5 +1,6 @@
 #include "platform/vehicle/VehicleClasses.h"
 
+#include "platform/core/Registry.h"
 #include "platform/vehicle/Autopilot.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleCamera.h"

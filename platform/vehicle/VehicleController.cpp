@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -280,6 +281,13 @@ void VehicleController::HoldWithBrakes(RigidBody& body, const Drive& drive, floa
     const float strength = glm::length(pull);
     if (strength > 0)
         body.AddForce(-pull * std::min(1.0f, capacity / strength));
+}
+
+void VehicleWheel::Describe(RecordBuilder<VehicleWheel>& r) {
+    r.Field("object", &VehicleWheel::object)
+        .Field("steered", &VehicleWheel::steered)
+        .Field("driven", &VehicleWheel::driven)
+        .Field("handbrake", &VehicleWheel::handbrake);
 }
 
 } // namespace bg

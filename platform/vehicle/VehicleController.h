@@ -2,7 +2,9 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Ref.h"
+#include "platform/core/RegistryFwd.h"
+#include "platform/core/SceneObject.h"
 #include "platform/vehicle/VehicleInputs.h"
 
 #include <memory>
@@ -31,12 +33,7 @@ struct VehicleWheel {
     /// Braked by the handbrake as well.
     bool handbrake = false;
 
-    static void Describe(RecordBuilder<VehicleWheel>& r) {
-        r.Field("object", &VehicleWheel::object)
-            .Field("steered", &VehicleWheel::steered)
-            .Field("driven", &VehicleWheel::driven)
-            .Field("handbrake", &VehicleWheel::handbrake);
-    }
+    static void Describe(RecordBuilder<VehicleWheel>& r);
 };
 
 /// Drives a vehicle on raycast wheels; the defaults suit a 12-metre, 12-tonne city bus. Needs a

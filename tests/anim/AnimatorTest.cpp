@@ -2,6 +2,7 @@
 #include "platform/anim/AnimClasses.h"
 #include "platform/anim/AnimClips.h"
 #include "platform/core/Instantiate.h"
+#include "platform/core/Registry.h"
 #include "platform/core/detail/FieldJson.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"

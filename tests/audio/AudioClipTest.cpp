@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/ClipLength.h"
+#include "platform/core/Registry.h"
 #include "platform/core/detail/FieldJson.h"
 #include "tests/audio/TestClips.h"
 

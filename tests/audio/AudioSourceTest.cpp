@@ -2,6 +2,7 @@
 #include "platform/audio/AudioClasses.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Instantiate.h"
+#include "platform/core/Registry.h"
 #include "platform/core/detail/FieldJson.h"
 #include "tests/audio/TestClips.h"
 #include "tests/support/SceneTest.h"

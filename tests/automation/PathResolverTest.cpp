@@ -1,6 +1,7 @@
 #include "platform/automation/PathResolver.h"
 
 #include "platform/automation/ScriptFailure.h"
+#include "platform/core/Registry.h"
 #include "tests/automation/ConsoleFixture.h"
 
 namespace bg::test {

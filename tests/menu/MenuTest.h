@@ -10,6 +10,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
 #include "platform/render/Environment.h"

@@ -1,4 +1,5 @@
 #include "platform/core/Instantiate.h"
+#include "platform/core/Registry.h"
 #include "platform/render/Materials.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderClasses.h"

@@ -1,3 +1,4 @@
+#include "platform/core/Registry.h"
 #include "story/CutSceneManager.h"
 
 #include "platform/ui/Button.h"

@@ -1,4 +1,5 @@
 #include "story/SubtitleTrack.h"
+#include "platform/core/Registry.h"
 #include "platform/timeline/TimelineClasses.h"
 #include "platform/ui/UiClasses.h"
 #include "story/StoryClasses.h"

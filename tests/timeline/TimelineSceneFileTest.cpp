@@ -1,3 +1,4 @@
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/render/Light.h"
 #include "platform/timeline/LightControlTrack.h"

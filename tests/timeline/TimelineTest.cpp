@@ -1,4 +1,5 @@
 #include "platform/core/Instantiate.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/timeline/ScreenFaderTrack.h"
 #include "platform/timeline/TextSwitcherTrack.h"

@@ -1,4 +1,5 @@
 #include "platform/ui/UiLayer.h"
+#include "platform/core/Registry.h"
 
 #include "platform/input/Input.h"
 #include "platform/ui/InputField.h"

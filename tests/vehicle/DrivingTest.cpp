@@ -1,3 +1,4 @@
+#include "platform/core/Registry.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"

@@ -183,14 +183,11 @@ TEST_F(BusCollisionTest, ADropOffStopParksTheBusKillsTheEngineAndClosesTheMessag
     EXPECT_FALSE(l.gm->_Messages_Panels->ActiveSelf());
 }
 
-// Level 1's own stops, reached by putting the bus into them once it is ready to drive.
-class StopInLevelTest : public BusInLevelTest {
+// A level's own stops and pumps, reached by putting the bus into them once it is ready to drive.
+class RouteInLevelTest : public BusInLevelTest {
 protected:
-    static constexpr const char* kPickUp = "Levels/Level1/Route/PickPoint";
-    static constexpr const char* kDropOff = "Levels/Level1/Route/PickPoint/NextStretch/DropPoint";
-
-    StopInLevelTest() {
-        Load("Level");
+    void ReadyToDrive(int level) {
+        Load("Level", {.level = level});
         Play(R"(
 wait-until active CutScenes/SkipCanvas/SkipButton timeout 6
 click CutScenes/SkipCanvas/SkipButton
@@ -223,6 +220,14 @@ click Canvas/DrivingHud/ControlBtns/EngineButton
         EXPECT_TRUE(Get<BusCollision>("Buses/Bus_1").PassengerCam->ActiveSelf());
         EXPECT_FALSE(Get<Camera>("VehicleCameraRig/Pivot/Eye").Enabled());
     }
+};
+
+class StopInLevelTest : public RouteInLevelTest {
+protected:
+    static constexpr const char* kPickUp = "Levels/Level1/Route/PickPoint";
+    static constexpr const char* kDropOff = "Levels/Level1/Route/PickPoint/NextStretch/DropPoint";
+
+    StopInLevelTest() { ReadyToDrive(1); }
 };
 
 TEST_F(StopInLevelTest, APickUpStopParksTheBusShowsTheDoorAndNeverFiresAgain) {
@@ -264,40 +269,46 @@ TEST_F(StopInLevelTest, ADropOffStopParksTheBusKillsTheEngineAndClosesTheMessage
     EXPECT_FALSE(ActiveSelf("Canvas/MessagesPanel"));
 }
 
-class FuelPumpTest : public BusCollisionTest {
+// Level 2's pump, on the stretch after its pick-up stop.
+class FuelPumpTest : public RouteInLevelTest {
 protected:
+    static constexpr const char* kPump = "Levels/Level2/Route/PickPoint/NextStretch/FuelPump";
+
     FuelPumpTest() {
-        Start();
-        pump = MakeVolume("Fuel_Pump", Vector3(0, 0, 300));
-        Drive(Vector3(0, 0, 300));
+        ReadyToDrive(2);
+        At("Levels/Level2/Route/PickPoint/NextStretch").SetActive(true); // as the pick-up shows it
+        DriveInto(kPump);
     }
+    bool Shown(const char* child) const { return ActiveSelf(std::string(kPump) + "/" + child); }
+    bool ControlsShown() const { return ActiveSelf("Canvas/DrivingHud/ControlBtns"); }
+    bool DrivingCameraOn() const { return Get<Camera>("VehicleCameraRig/Pivot/Eye").Enabled(); }
     void ExpectRefuelling() {
         EXPECT_TRUE(BusBody().isKinematic);
-        EXPECT_FLOAT_EQ(l.music->volume, 0.1f);
-        EXPECT_FALSE(l.controls->ActiveSelf());
-        EXPECT_FALSE(l.drivingCamera->Enabled());
-        EXPECT_FALSE(pump.children[0]->ActiveSelf());
-        EXPECT_FALSE(pump.children[2]->ActiveSelf());
-        EXPECT_TRUE(pump.children[3]->ActiveSelf());
-        EXPECT_FALSE(pump.children[4]->ActiveSelf());
+        EXPECT_FLOAT_EQ(MusicVolume(), 0.1f);
+        EXPECT_FALSE(ControlsShown());
+        EXPECT_FALSE(DrivingCameraOn());
+        EXPECT_FALSE(Shown("Marker"));
+        EXPECT_FALSE(Shown("NextStretch"));
+        EXPECT_TRUE(Shown("Refuelling"));
+        EXPECT_FALSE(Shown("TankFull"));
     }
     void ExpectRefuelled() {
         EXPECT_FALSE(BusBody().isKinematic);
-        EXPECT_FLOAT_EQ(l.music->volume, 0.4f);
-        EXPECT_TRUE(l.controls->ActiveSelf());
-        EXPECT_TRUE(l.drivingCamera->Enabled());
-        EXPECT_TRUE(pump.children[2]->ActiveSelf());
-        EXPECT_FALSE(pump.children[3]->ActiveSelf());
-        EXPECT_TRUE(pump.children[4]->ActiveSelf());
+        EXPECT_FLOAT_EQ(MusicVolume(), 0.4f);
+        EXPECT_TRUE(ControlsShown());
+        EXPECT_TRUE(DrivingCameraOn());
+        EXPECT_TRUE(Shown("NextStretch"));
+        EXPECT_FALSE(Shown("Refuelling"));
+        EXPECT_TRUE(Shown("TankFull"));
     }
-    Volume pump;
+    GameManagr_ForBus& Gm() const { return Get<GameManagr_ForBus>("GameManager"); }
 };
 
 TEST_F(FuelPumpTest, TheBusStandsTwentyTwoSecondsOfScaledTimeAtThePump) {
-    EXPECT_FALSE(pump.box->Enabled());
-    ExpectParkedAt(pump);
-    EXPECT_FALSE(l.gm->DoorButton->ActiveSelf()) << "no door at the pump";
-    EXPECT_FALSE(handler->PassengerCam->ActiveSelf());
+    EXPECT_FALSE(Get<BoxCollider>(kPump).Enabled());
+    ExpectParkedAt(kPump);
+    EXPECT_FALSE(ActiveSelf("Canvas/DoorButton")) << "no door at the pump";
+    EXPECT_FALSE(Get<BusCollision>("Buses/Bus_1").PassengerCam->ActiveSelf());
     ExpectRefuelling();
 
     // At half speed the 22 seconds take 44.
@@ -310,12 +321,12 @@ TEST_F(FuelPumpTest, TheBusStandsTwentyTwoSecondsOfScaledTimeAtThePump) {
 
 TEST_F(FuelPumpTest, PausingWhileRefuellingDoesNotLeaveTheBusFrozen) {
     Simulate(5);
-    l.gm->Pause();
+    Gm().Pause();
     Simulate(5);
-    l.gm->Resume();
+    Gm().Resume();
     Simulate(11.8f);
     EXPECT_TRUE(BusBody().isKinematic);
-    EXPECT_FALSE(l.controls->ActiveSelf());
+    EXPECT_FALSE(ControlsShown());
     Simulate(0.4f);
     ExpectRefuelled();
 }

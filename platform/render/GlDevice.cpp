@@ -1,9 +1,11 @@
 #include "platform/render/GlDevice.h"
 
 #include "platform/render/MeshData.h"
+#include "platform/render/MipLevels.h"
 
 #include <GL/glcorearb.h>
 
+#include <algorithm>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -63,7 +65,6 @@ namespace bg {
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                     \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                       \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                 \
-    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                                               \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                                 \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                               \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                     \
@@ -407,8 +408,20 @@ void GlDevice::UpdateTexture(unsigned texture, const TextureDesc& desc, const st
     const GLenum format = desc.singleChannel ? GL_RED : GL_RGBA;
     gl.TexImage2D(GL_TEXTURE_2D, 0, internal, desc.width, desc.height, 0, format, GL_UNSIGNED_BYTE, pixels);
     SetSampling(gl, desc);
-    if (desc.mipmaps)
-        gl.GenerateMipmap(GL_TEXTURE_2D);
+    if (!desc.mipmaps || !pixels)
+        return;
+    // Made here rather than by glGenerateMipmap: software drivers compile a blit shader for that,
+    // which held up the first textured frame by tens of milliseconds.
+    const int channels = desc.singleChannel ? 1 : 4;
+    std::vector<std::uint8_t> level;
+    const std::uint8_t* from = pixels;
+    for (int i = 1, w = desc.width, h = desc.height; w > 1 || h > 1; ++i) {
+        level = HalfSizeImage(from, w, h, channels);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        gl.TexImage2D(GL_TEXTURE_2D, i, internal, w, h, 0, format, GL_UNSIGNED_BYTE, level.data());
+        from = level.data();
+    }
 }
 
 void GlDevice::BindTexture(int unit, unsigned texture) {

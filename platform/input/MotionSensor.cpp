@@ -1,36 +1,24 @@
 #include "platform/input/MotionSensor.h"
 
-#include "platform/core/Math.h"
 #include "platform/input/Input.h"
 
-#include <SDL.h>
+#include <cmath>
 
 namespace bg {
+namespace {
+constexpr float kStandardGravity = 9.80665f;
+} // namespace
 
-struct MotionSensor::Impl {
-    SDL_Sensor* accelerometer = nullptr;
-};
-
-MotionSensor::MotionSensor() : m_impl(std::make_unique<Impl>()) {
-    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0)
-        return;
-    for (int i = 0; i < SDL_NumSensors() && !m_impl->accelerometer; ++i)
-        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL)
-            m_impl->accelerometer = SDL_SensorOpen(i);
+Vector3 MotionSensor::GameAcceleration(const Vector3& reading, float screenAngleDegrees) {
+    // Turned anticlockwise by 90 degrees, the screen's right is the device's bottom edge.
+    const float radians = glm::radians(screenAngleDegrees);
+    const float c = std::cos(radians), s = std::sin(radians);
+    const Vector3 screen(reading.x * c - reading.y * s, reading.x * s + reading.y * c, reading.z);
+    return -screen / kStandardGravity;
 }
 
-MotionSensor::~MotionSensor() {
-    if (m_impl->accelerometer)
-        SDL_SensorClose(m_impl->accelerometer);
-    SDL_QuitSubSystem(SDL_INIT_SENSOR);
-}
-
-void MotionSensor::Feed(const void* sdlEvent) {
-    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
-    if (e.type == SDL_SENSORUPDATE && m_impl->accelerometer &&
-        e.sensor.which == SDL_SensorGetInstanceID(m_impl->accelerometer))
-        Input::SetAcceleration(Vector3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) /
-                               SDL_STANDARD_GRAVITY);
+void MotionSensor::Report(const Vector3& reading, float screenAngleDegrees) {
+    Input::SetAcceleration(GameAcceleration(reading, screenAngleDegrees));
 }
 
 } // namespace bg

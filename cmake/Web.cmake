@@ -78,7 +78,7 @@ function(busgame_web_site target)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX ".js")
     target_link_options(${target} PRIVATE
         -sMODULARIZE=1 -sEXPORT_NAME=createBusgame -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-        -sEXPORTED_RUNTIME_METHODS=ccall,FS -sEXPORTED_FUNCTIONS=_main,_busgame_command,_busgame_visibility
+        -sEXPORTED_RUNTIME_METHODS=ccall,FS -sEXPORTED_FUNCTIONS=_main,_busgame_command,_busgame_visibility,_busgame_text_entry
         -lidbfs.js -lnodefs.js --pre-js ${web_dir}/pre.js
         # JavaScript helpers SDL's audio calls from its inline JavaScript (a file: the names hold '$')
         -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-functions.json

@@ -53,3 +53,54 @@ if (typeof document != 'undefined') {
   });
   window.addEventListener('pagehide', function () { busgameVisibility(false); });
 }
+
+// A phone's browser shows its keyboard only for a focused text field: while the game takes text, a
+// hidden field holds the focus, and what is typed into it (keys, or a phone keyboard's words and
+// corrections) goes to the game as the characters erased and added since the last change.
+var busgameKeyboard = { field: null, wanted: false, seen: [] };
+Module.busgameScreenKeyboard = function (shown) {
+  if (typeof document == 'undefined')
+    return;
+  busgameKeyboard.wanted = shown;
+  if (!shown) {
+    if (busgameKeyboard.field)
+      busgameKeyboard.field.blur();
+    return;
+  }
+  if (!busgameKeyboard.field)
+    busgameKeyboard.field = busgameKeyboardField();
+  busgameKeyboard.field.value = '';
+  busgameKeyboard.seen = [];
+  busgameKeyboard.field.focus({ preventScroll: true });
+};
+
+function busgameKeyboardField() {
+  var field = document.createElement('input');
+  field.type = 'text';
+  field.autocomplete = 'off';
+  field.spellcheck = false;
+  field.setAttribute('autocorrect', 'off');
+  field.setAttribute('enterkeyhint', 'done');
+  field.setAttribute('aria-label', 'Text entry');
+  // 16px: smaller text makes iOS zoom into the page.
+  field.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
+                        'font-size:16px;pointer-events:none';
+  field.addEventListener('input', function () {
+    var now = Array.from(field.value);
+    var kept = 0;
+    while (kept < now.length && kept < busgameKeyboard.seen.length && now[kept] == busgameKeyboard.seen[kept])
+      kept++;
+    var erased = busgameKeyboard.seen.length - kept;
+    busgameKeyboard.seen = now;
+    Module.ccall('busgame_text_entry', null, ['number', 'string'], [erased, now.slice(kept).join('')]);
+  });
+  // The field's input event brings the text; SDL's keypress handler would bring it twice.
+  field.addEventListener('keypress', function (e) { e.stopPropagation(); });
+  document.body.appendChild(field);
+  // iOS opens the keyboard only from a tap: a tap while the game takes text brings it back.
+  window.addEventListener('touchend', function () {
+    if (busgameKeyboard.wanted && document.activeElement !== field)
+      field.focus({ preventScroll: true });
+  }, true);
+  return field;
+}

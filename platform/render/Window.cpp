@@ -154,6 +154,7 @@ void Window::SetTextInput(bool enabled) {
         SDL_StartTextInput();
     else
         SDL_StopTextInput();
+    ShowScreenKeyboard(enabled);
 }
 
 void Window::MakeCurrent() {

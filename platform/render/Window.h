@@ -83,6 +83,9 @@ private:
     /// Asks SDL for the front end's GL context (WindowContext.cpp: 3.3 core; WindowContextWeb.cpp:
     /// ES 3.0, which is WebGL2); returns its name for messages.
     static const char* RequestGlContext();
+    /// Shows or hides an on-screen keyboard SDL does not show itself (ScreenKeyboardWeb.cpp: the
+    /// browser's; ScreenKeyboard.cpp: none, SDL's text input does it where there is one).
+    static void ShowScreenKeyboard(bool shown);
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     void NoteWindowedSize();

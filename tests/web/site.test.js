@@ -46,13 +46,24 @@ test('first launch played with touches, then reloaded offline', { timeout: 11000
   let s = await game.waitForActive('Canvas/Profile/Card/NameEntry');
   await game.page.waitForTimeout(600); // the card grows in
   await game.tap(s, 'Canvas/Profile/Card/NameEntry');
-  await game.page.keyboard.type('Sam');
+  // The name field takes the focus of a text field of the page's own, so the phone shows its
+  // keyboard; a phone keyboard changes that field's text (a word, a correction) without keys.
+  await game.page.waitForFunction(() => document.activeElement instanceof HTMLInputElement, null, { timeout: 5000 });
+  await game.page.keyboard.type('S');
+  for (const text of ['Sx', 'Sam'])
+    await game.page.evaluate((t) => {
+      const field = document.activeElement;
+      field.value = t;
+      field.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: t.slice(-1) }));
+    }, text);
   await game.tap(s, 'Canvas/Profile/Card/StoreName');
   await game.tap(s, 'Canvas/Profile/Card/Age/Adult');
   s = await game.waitForActive('Canvas/Profile/Card/Save');
   await game.tap(s, 'Canvas/Profile/Card/Save');
   s = await game.waitForActive('Canvas/MainMenu');
   assert.equal(s.preferences.name, 'Sam');
+  assert.equal(await game.page.evaluate(() => document.activeElement instanceof HTMLInputElement), false,
+    'the phone keyboard goes once the name is saved');
   await game.page.screenshot({ path: path.join(SHOTS, 'web-menu.png') });
 
   // The daily gift: day 1 pays 300 coins.
@@ -69,7 +80,10 @@ test('first launch played with touches, then reloaded offline', { timeout: 11000
 
   // Weather, bus, mode and level 1.
   s = await game.waitForState('the main menu', (t) => activeOf(t, 'Canvas/MainMenu') && !activeOf(t, 'Canvas/DailyReward'));
-  await game.tap(s, 'Canvas/MainMenu/Play');
+  // Into the weather with a game controller: down selects the main choice, A works it.
+  await game.connectGamepad();
+  await game.pressPadButton(13);
+  await game.pressPadButton(0);
   s = await game.waitForActive('Canvas/Weather/Next');
   await game.page.waitForTimeout(600);
   await game.tap(s, 'Canvas/Weather/Next');

@@ -57,8 +57,9 @@ void Button::FireLookBindings(const std::vector<ButtonBinding>& bindings) {
     if (!graphic)
         return;
     std::vector<ButtonBinding> look;
-    std::ranges::copy_if(bindings, std::back_inserter(look),
-                         [&](const ButtonBinding& b) { return b.target.Get() == &graphic->Owner(); });
+    // Not std::ranges::copy_if: the browser build's C++ library lacks it.
+    std::copy_if(bindings.begin(), bindings.end(), std::back_inserter(look),
+                 [&](const ButtonBinding& b) { return b.target.Get() == &graphic->Owner(); });
     FireBindings(*this, look);
 }
 

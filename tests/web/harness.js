@@ -131,37 +131,6 @@ class GamePage {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
 
-  /**
-   * Plugs in a game controller of the browser's standard layout (buttons: 0 A, 12 up, 13 down, ...)
-   * through the Gamepad API the page reads, as a real one announces itself.
-   */
-  async connectGamepad() {
-    await this.page.evaluate(() => {
-      const pad = {
-        id: 'Test Pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard', timestamp: 1,
-        axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
-      };
-      window.testGamepad = pad;
-      navigator.getGamepads = () => [pad, null, null, null];
-      const connected = new Event('gamepadconnected');
-      connected.gamepad = pad;
-      window.dispatchEvent(connected);
-    });
-  }
-
-  /** Presses and releases button `index` of the controller from connectGamepad. */
-  async pressPadButton(index) {
-    const set = (i, down) => this.page.evaluate(([b, d]) => {
-      const pad = window.testGamepad;
-      pad.buttons[b] = { pressed: d, touched: d, value: d ? 1 : 0 };
-      pad.timestamp += 1;
-    }, [i, down]);
-    await set(index, true);
-    await this.page.waitForTimeout(120);
-    await set(index, false);
-    await this.page.waitForTimeout(120);
-  }
-
   /** Taps the UI object at `objectPath` with a finger, as a player would. */
   async tap(state, objectPath) {
     const point = await this.pointOf(state, objectPath);

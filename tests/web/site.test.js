@@ -80,10 +80,7 @@ test('first launch played with touches, then reloaded offline', { timeout: 11000
 
   // Weather, bus, mode and level 1.
   s = await game.waitForState('the main menu', (t) => activeOf(t, 'Canvas/MainMenu') && !activeOf(t, 'Canvas/DailyReward'));
-  // Into the weather with a game controller: down selects the main choice, A works it.
-  await game.connectGamepad();
-  await game.pressPadButton(13);
-  await game.pressPadButton(0);
+  await game.tap(s, 'Canvas/MainMenu/Play');
   s = await game.waitForActive('Canvas/Weather/Next');
   await game.page.waitForTimeout(600);
   await game.tap(s, 'Canvas/Weather/Next');

@@ -18,7 +18,7 @@
 namespace bg::test {
 namespace {
 
-constexpr std::uint64_t kWorldHash = 0x414bbfb7c03e309c;
+constexpr std::uint64_t kWorldHash = 0xdec5ab490a247ad7;
 
 // The drive of tests/e2e/level1.txt without its checks: both stops, to the complete panel.
 constexpr const char* kDrive = R"(

@@ -80,8 +80,7 @@ namespace bg {
     X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                                                     \
     X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                                             \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                                       \
-    X(PFNGLFINISHPROC, Finish)                                                                               \
-    X(PFNGLFLUSHPROC, Flush)
+    X(PFNGLFINISHPROC, Finish)
 
 struct GlDevice::Api {
 #define BG_GL_MEMBER(type, name) type name = nullptr;
@@ -133,8 +132,6 @@ std::unique_ptr<GlDevice> GlDevice::Create(ProcLoader loader, std::string& error
         return nullptr;
     }
     d->m_description = std::string(renderer ? renderer : "?") + " | " + v;
-    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
-        d->m_software = d->m_software || d->m_description.find(name) != std::string::npos;
     gl.GenVertexArrays(1, &d->m_emptyArray);
     gl.FrontFace(GL_CW); // left-handed view: outward faces wind clockwise on screen
     gl.CullFace(GL_BACK);
@@ -540,10 +537,6 @@ void GlDevice::SetCulling(bool enabled) {
 
 void GlDevice::Finish() {
     m_gl->Finish();
-}
-
-void GlDevice::Flush() {
-    m_gl->Flush();
 }
 
 } // namespace bg

@@ -44,8 +44,6 @@ public:
 
     /// True on OpenGL ES contexts (shaders then use the ES dialect).
     bool IsEs() const { return m_es; }
-    /// True for CPU rasterisers (llvmpipe and the like), which want different trade-offs.
-    bool IsSoftware() const { return m_software; }
     /// "renderer | version" as the driver reports them.
     const std::string& Description() const { return m_description; }
 
@@ -161,8 +159,6 @@ public:
     void SetCulling(bool enabled);
     /// Waits until every command so far has finished (for timing).
     void Finish();
-    /// Starts executing the commands so far without waiting (lets software rasterisers begin).
-    void Flush();
 
     struct Api;
 
@@ -170,7 +166,6 @@ private:
     GlDevice();
     std::unique_ptr<Api> m_gl;
     bool m_es = false;
-    bool m_software = false;
     std::string m_description;
     unsigned m_emptyArray = 0;
 };

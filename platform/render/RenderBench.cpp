@@ -15,10 +15,19 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace bg {
 namespace {
+
+/// The most memory the process has held resident so far, in MB; 0 where the system does not say.
+double PeakResidentMb() {
+    rusage usage{};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    return static_cast<double>(usage.ru_maxrss) / 1024; // kilobytes on Linux
+}
 constexpr int kWarmUpFrames = 10;
 constexpr float kFrameDelta = 1.0f / 60.0f;
 constexpr double kPromptMs = 100;
@@ -113,6 +122,7 @@ BenchReport RunRenderBench(Engine& engine, RenderSystem& render, int frames) {
     report.p99Ms =
         ms[std::min(ms.size() - 1, static_cast<std::size_t>(static_cast<double>(ms.size()) * 0.99))];
     report.maxMs = ms.back();
+    report.peakResidentMb = PeakResidentMb();
     return report;
 }
 
@@ -125,10 +135,11 @@ std::string FormatBenchReport(const BenchReport& r) {
                        "bench: goals: menu mean at most 16.7 ms (60 fps), level p99 at most 16.7 ms\n"
                        "bench: slowest frame after the scene's first second {:.2f} ms (goal: at most 50 ms)\n"
                        "bench: first frame of the scene at {:.0f} ms, interactive at {:.0f} ms after the "
-                       "process started (goal: at most 300 ms)\n",
+                       "process started (goal: at most 300 ms)\n"
+                       "bench: peak resident memory {:.0f} MB (goal: at most 150 MB through a whole level)\n",
                        r.frames, r.scene, r.width, r.height, r.gpu.empty() ? "?" : r.gpu, r.meanMs,
                        r.meanMs > 0 ? 1000.0 / r.meanMs : 0.0, r.medianMs, r.p99Ms, r.maxMs, r.drawCalls,
-                       r.maxAfterFirstSecondMs, r.firstFrameAtMs, r.interactiveAtMs);
+                       r.maxAfterFirstSecondMs, r.firstFrameAtMs, r.interactiveAtMs, r.peakResidentMb);
 }
 
 } // namespace bg

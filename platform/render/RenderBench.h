@@ -23,6 +23,8 @@ struct BenchReport {
     /// the next second took under 100 ms, so that a tap is answered at once (0: none in the run).
     double firstFrameAtMs = 0;
     double interactiveAtMs = 0;
+    /// The most memory the process has held resident by the end of the run, in MB.
+    double peakResidentMb = 0;
     std::string scene;
     std::string gpu;
     std::string error; ///< set when nothing could be measured

@@ -114,7 +114,6 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, Vector3 c, float r) {
 
 constexpr float kGroundRadius = 40; // pieces this big (ground, roads) are drawn after the rest
 constexpr float kMinPixels = 1.5f;  // bounding spheres smaller than this on screen are not drawn
-constexpr int kDrawsPerFlush = 32;
 constexpr int kFramesBeforeWarming = 2;
 
 } // namespace
@@ -526,10 +525,8 @@ void Renderer::DrawMeshes(const std::vector<Item*>& items, const View& view, con
         }
         m_device.DrawMeshInstances(b.first->mesh->geometry, instances, b.offset, b.count);
         ++m_stats.drawCalls;
-        // Software rasterisers start drawing only at a flush; flushing as the frame goes lets their
-        // threads draw while this one still sends commands.
-        if (m_device.IsSoftware() && m_stats.drawCalls % kDrawsPerFlush == 0)
-            m_device.Flush();
+        // No flushes as the frame goes: each starts a new llvmpipe scene, and the scenes it makes
+        // are kept for the context's life, so resident memory climbed through a whole level.
     }
 }
 

@@ -70,10 +70,6 @@ protected:
 };
 
 TEST_F(DeterminismTest, TheAutopilotsDriveThroughLevelOneEndsInTheStoredWorld) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "no value stored for the browser build: its standard library turns the seed into other "
-                    "random numbers";
-#endif
     seed = 21;
     Load("Level");
     Play(kDrive);

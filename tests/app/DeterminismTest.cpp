@@ -1,5 +1,6 @@
 // Level 1 played headless by the autopilot with a fixed seed ends in the same world on every run
-// and every build, so a change to the order of the simulation shows here first.
+// and every build (gcc RelWithDebInfo, clang Debug under ASan/UBSan, the browser's wasm: one value
+// for all), so a change to the order of the simulation shows here first.
 // When a change is meant to alter the drive (physics, autopilot, traffic, pedestrians, frame
 // order): run this test, check the world it prints against what the change should do, copy the
 // hash it prints into kWorldHash and say why in the commit message.

@@ -1,78 +1,56 @@
 #include "menu/LoadingScreenManager.h"
-#include "menu/SceneLoad.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "tests/support/SceneTest.h"
+#include "tests/menu/MenuSceneTest.h"
 
 #include <gmock/gmock.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace bg::test {
 namespace {
 
-class LoadingScreenTest : public SceneTest {
+// The menu's loading panel, shown as the level selection's Play button shows it.
+class LoadingScreenTest : public MenuSceneTest {
 protected:
-    LoadingScreenTest() {
-        if (!scenes.LoadNow("MM"))
-            throw std::runtime_error("the menu scene file did not load");
-    }
-    ~LoadingScreenTest() override { std::filesystem::remove_all(assetDir); }
+    SceneManager& Scenes() const { return GetEngine().System<SceneManager>(); }
+    LoadingScreenManager& Loading() const { return Get<LoadingScreenManager>("Canvas/Loading"); }
+    const std::string& Label() const { return Get<Text>("Canvas/Loading/Percent").text; }
+    float Bar() const { return Get<Slider>("Canvas/Loading/Bar").value; }
 
-    static std::filesystem::path MakeAssets() {
-        const auto dir =
-            std::filesystem::temp_directory_path() / ("busgame-loading-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "scenes");
-        std::ofstream(dir / "build.json") << R"({"scenes": ["Startup", "MM", "Level"]})";
-        for (const char* name : {"Startup", "MM", "Level"})
-            std::ofstream(dir / "scenes" / (std::string(name) + ".json")) << R"({"objects": []})";
-        return dir;
-    }
-
-    /// The loading panel, inactive, with the scene's "0%" on its label.
-    LoadingScreenManager& BuildPanel(float loadingTime) {
-        panel = &Create("Loading");
-        panel->SetActive(false);
-        auto& loading = panel->AddComponent<LoadingScreenManager>();
-        bar = &Create("Bar", panel).AddComponent<Slider>();
-        label = &Create("Percent", panel).AddComponent<Text>();
-        label->text = "0%";
-        loading.progressBar = bar;
-        loading.progressText = label;
-        loading.loadingTime = loadingTime;
-        loading.SceneName = "Level";
-        return loading;
+    /// Shows the panel, its bar filling over `loadingTime` seconds (the scene's own unless given).
+    void ShowPanel(std::optional<float> loadingTime = std::nullopt) {
+        StartMenu();
+        if (loadingTime)
+            Loading().loadingTime = *loadingTime;
+        Mm().LevelPlayButton();
     }
 
     /// Runs frames of `dt` until the level scene is in (at most `limit`), noting the label after each.
     int RunUntilLevel(float dt, int limit) {
         for (int frame = 1; frame <= limit; ++frame) {
-            engine.RunFrame(dt);
-            if (scenes.ActiveSceneName() == "Level")
+            GetEngine().RunFrame(dt);
+            if (Scenes().ActiveSceneName() == "Level")
                 return frame;
-            texts.push_back(label->text);
-            values.push_back(bar->value);
+            texts.push_back(Label());
+            values.push_back(Bar());
         }
         return -1;
     }
 
-    std::filesystem::path assetDir = MakeAssets();
-    SceneManager& scenes = engine.AddSystem(std::make_unique<SceneManager>(engine, assetDir.string()));
-    SceneObject* panel = nullptr;
-    Slider* bar = nullptr;
-    Text* label = nullptr;
     std::vector<std::string> texts;
     std::vector<float> values;
 };
 
 TEST_F(LoadingScreenTest, AtAThirtyFramesPerSecondTheBarFillsInNinetyFramesAfterASecondsWait) {
     constexpr float kDt = 1.0f / 30.0f;
-    BuildPanel(3);
-    panel->SetActive(true);
+    ShowPanel();
+    ASSERT_EQ(Loading().loadingTime, 3);
+    ASSERT_EQ(Label(), "0%") << "the scene's label before the bar moves";
     const int arrived = RunUntilLevel(kDt, 200);
     ASSERT_GT(arrived, 0);
     // First frame starts the wait; the load begins once a second of game time has gone.
@@ -99,8 +77,7 @@ TEST_F(LoadingScreenTest, AtAThirtyFramesPerSecondTheBarFillsInNinetyFramesAfter
 }
 
 TEST_F(LoadingScreenTest, PercentagesHalfwayBetweenTwoNumbersGoToTheEvenOne) {
-    BuildPanel(2);
-    panel->SetActive(true);
+    ShowPanel(2);
     ASSERT_GT(RunUntilLevel(0.25f, 40), 0);
     std::vector<std::string> shown;
     for (const std::string& t : texts)
@@ -110,8 +87,7 @@ TEST_F(LoadingScreenTest, PercentagesHalfwayBetweenTwoNumbersGoToTheEvenOne) {
 }
 
 TEST_F(LoadingScreenTest, NoLoadingTimeReleasesAtOnceWithAFullBarAndTheScenesText) {
-    BuildPanel(0);
-    panel->SetActive(true);
+    ShowPanel(0);
     const int arrived = RunUntilLevel(1.0f / 30.0f, 100);
     ASSERT_GT(arrived, 0);
     EXPECT_EQ(arrived, 32) << "a second's wait, then released at once and swapped in a frame later";
@@ -120,29 +96,28 @@ TEST_F(LoadingScreenTest, NoLoadingTimeReleasesAtOnceWithAFullBarAndTheScenesTex
 }
 
 TEST_F(LoadingScreenTest, HeldGameTimeHoldsTheWaitAndTheBar) {
-    BuildPanel(3);
-    panel->SetActive(true);
+    ShowPanel();
     Step();
     Time::SetTimeScale(0);
     Simulate(3);
-    EXPECT_EQ(label->text, "0%");
+    EXPECT_EQ(Label(), "0%");
     Time::SetTimeScale(1);
     Simulate(1.5f);
-    const std::string shown = label->text;
+    const std::string shown = Label();
     EXPECT_NE(shown, "0%");
     Time::SetTimeScale(0);
     Simulate(5);
-    EXPECT_EQ(label->text, shown);
-    EXPECT_EQ(scenes.ActiveSceneName(), "MM");
+    EXPECT_EQ(Label(), shown);
+    EXPECT_EQ(Scenes().ActiveSceneName(), "MM");
     Time::SetTimeScale(1);
 }
 
 TEST_F(LoadingScreenTest, TheStartUpSceneHandsOverToBuildIndexOne) {
-    ASSERT_TRUE(scenes.LoadNow("Startup"));
-    Create("Loader").AddComponent<SceneLoad>();
+    Launch();
+    EXPECT_EQ(Scenes().ActiveSceneName(), "Startup");
     Step();
-    EXPECT_EQ(scenes.ActiveSceneName(), "MM");
-    EXPECT_EQ(scenes.ActiveBuildIndex(), 1);
+    EXPECT_EQ(Scenes().ActiveSceneName(), "MM");
+    EXPECT_EQ(Scenes().ActiveBuildIndex(), 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Fixture: the real menu scene, reached as the player reaches it (the start-up scene with the ads,
-// then MM), with a name already stored so the profile panel stays shut, and short ad latencies.
+// then MM), with a name already stored unless a test asks otherwise so the profile panel stays shut,
+// and short ad latencies.
 
 #include "ads/AdmobManager.h"
 #include "menu/MM_.h"
@@ -38,8 +39,18 @@ protected:
     /// Starts the game, lets it reach the menu and run the menu's first frame, with the ads
     /// initialised.
     void StartMenu() {
+        Launch();
+        ReachMenu();
+    }
+    /// Starts the game in its start-up scene, with `name` stored as the player's unless empty;
+    /// preferences stored before ReachMenu are there when the menu starts.
+    void Launch(const std::string& name = "Ana") {
         Load("Startup", {0, 0, 0, 0});
-        Prefs().SetString(prefs::kName, "Ana");
+        if (!name.empty())
+            Prefs().SetString(prefs::kName, name);
+    }
+    /// Lets the start-up scene hand over to the menu and the ads initialise.
+    void ReachMenu() {
         Play("wait-until scene MM timeout 5");
         Simulate(0.5f);
     }

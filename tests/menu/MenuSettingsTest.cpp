@@ -1,109 +1,99 @@
 #include "menu/MenuSettings.h"
 #include "menu/ChoiceGroup.h"
 #include "menu/PanelSwitch.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdk/ConsentService.h"
 #include "platform/ui/Slider.h"
-#include "tests/menu/MenuTest.h"
+#include "tests/menu/MenuSceneTest.h"
 
 #include <gmock/gmock.h>
+
+#include <vector>
 
 namespace bg::test {
 namespace {
 
-class MenuSettingsTest : public MenuTest {
+using ::testing::ElementsAre;
+
+constexpr const char* kMusic = "Canvas/Settings/Card/Music/Slider";
+constexpr const char* kSound = "Canvas/Settings/Card/Sound/Slider";
+constexpr const char* kSteering = "Canvas/Settings/Card/Steering/Slider";
+
+class MenuSettingsTest : public MenuSceneTest {
 protected:
-    MenuSettings& BuildSettings() {
-        SceneObject& holder = Child("Settings", *menu.root, true);
-        auto& settings = holder.AddComponent<MenuSettings>();
-        SceneObject& panel = *menu.mm->settingPanel;
-        settings.musicSlider = &Child("MusicSlider", panel, true).AddComponent<Slider>();
-        settings.soundSlider = &Child("SoundSlider", panel, true).AddComponent<Slider>();
-        auto& steering = Child("SteeringSlider", panel, true).AddComponent<Slider>();
-        steering.minValue = 0.5f;
-        steering.maxValue = 2;
-        settings.sensitivitySlider = &steering;
-        for (const char* level : {"Low", "Medium", "High"})
-            settings.qualityMarks.push_back(&Child(level, panel));
-        return settings;
-    }
-    std::vector<bool> QualityShown(const MenuSettings& s) const {
+    MenuSettings& Settings() const { return Get<MenuSettings>("@MenuSettings"); }
+    Slider& SliderAt(const char* path) const { return Get<Slider>(path); }
+    void OpenSettings() { Play("click Canvas/MainMenu/Settings"); }
+    /// The chosen mark of low, medium and high.
+    std::vector<bool> QualityShown() const {
         std::vector<bool> out;
-        for (const auto& mark : s.qualityMarks)
-            out.push_back(mark->ActiveSelf());
+        for (const char* level : {"Low", "Medium", "High"})
+            out.push_back(ActiveSelf(std::string("Canvas/Settings/Card/Graphics/") + level + "/Chosen"));
         return out;
     }
-
-    float Volume(AudioGroup group) const { return audio.GroupVolume(group); }
-
-    RenderSystem& render = engine.AddSystem(RenderSystem::CreateHeadless(engine));
+    float Volume(AudioGroup group) const { return GetEngine().System<AudioSystem>().GroupVolume(group); }
+    float SceneScale() const { return GetEngine().System<RenderSystem>().SceneScale(); }
+    ConsentService& Consent() const { return GetEngine().System<SdkSystem>().Consent(); }
 };
 
 TEST_F(MenuSettingsTest, AFreshInstallStartsAtFullVolumeNormalSteeringAndHighQualityAndStoresNothing) {
-    MenuSettings& settings = BuildSettings();
     StartMenu();
-    EXPECT_EQ(settings.musicSlider->value, 1);
-    EXPECT_EQ(settings.soundSlider->value, 1);
-    EXPECT_EQ(settings.sensitivitySlider->value, 1);
-    EXPECT_THAT(QualityShown(settings), ::testing::ElementsAre(false, false, true));
+    EXPECT_EQ(SliderAt(kMusic).value, 1);
+    EXPECT_EQ(SliderAt(kSound).value, 1);
+    EXPECT_EQ(SliderAt(kSteering).value, 1);
+    EXPECT_THAT(QualityShown(), ElementsAre(false, false, true));
     EXPECT_EQ(Volume(AudioGroup::Music), 1);
     EXPECT_EQ(Volume(AudioGroup::Sound), 1);
-    EXPECT_EQ(render.SceneScale(), 1);
+    EXPECT_EQ(SceneScale(), 1);
     EXPECT_EQ(Prefs().GetString(MenuSettings::kMusicVolumeKey), "");
 }
 
-TEST_F(MenuSettingsTest, ChangesAreStoredAndComeBackOnTheNextVisit) {
-    MenuSettings& settings = BuildSettings();
+TEST_F(MenuSettingsTest, ChangesAreStoredAndComeBackOnTheNextLaunch) {
+    KeepPrefsOnDisk();
     StartMenu();
-    settings.musicSlider->onValueChanged.push_back(
-        {&settings.Owner(), "MenuSettings", "MusicVolumeChanged", ""});
-    settings.musicSlider->SetValue(0.25f);
-    settings.soundSlider->value = 0.5f;
-    settings.SoundVolumeChanged();
-    settings.sensitivitySlider->value = 1.5f;
-    settings.SensitivityChanged();
-    settings.SetQuality(0);
-    settings.SetQuality(7); // not a quality
+    OpenSettings();
+    SliderAt(kMusic).SetValue(0.25f);
+    SliderAt(kSound).SetValue(0.5f);
+    SliderAt(kSteering).SetValue(1.5f);
+    Play("click Canvas/Settings/Card/Graphics/Low");
+    Settings().SetQuality(7); // not a quality
     EXPECT_EQ(Volume(AudioGroup::Music), 0.25f);
     EXPECT_EQ(Volume(AudioGroup::Sound), 0.5f);
-    EXPECT_THAT(QualityShown(settings), ::testing::ElementsAre(true, false, false));
-    EXPECT_EQ(render.SceneScale(), 0.5f) << "low quality draws the 3D view at half resolution";
-    settings.SetQuality(1);
-    EXPECT_EQ(render.SceneScale(), 0.75f);
-    settings.SetQuality(0);
+    EXPECT_THAT(QualityShown(), ElementsAre(true, false, false));
+    EXPECT_EQ(SceneScale(), 0.5f) << "low quality draws the 3D view at half resolution";
+    Play("click Canvas/Settings/Card/Graphics/Medium");
+    EXPECT_THAT(QualityShown(), ElementsAre(false, true, false));
+    EXPECT_EQ(SceneScale(), 0.75f);
+    Play("click Canvas/Settings/Card/Graphics/Low");
 
-    NewVisit();
-    render.SetSceneScale(1); // as a fresh launch has it
-    for (AudioGroup group : {AudioGroup::Music, AudioGroup::Sound})
-        audio.SetGroupVolume(group, 1); // as a fresh launch has it
-    MenuSettings& again = BuildSettings();
+    Quit();
     StartMenu();
-    EXPECT_EQ(again.musicSlider->value, 0.25f);
-    EXPECT_EQ(again.soundSlider->value, 0.5f);
-    EXPECT_EQ(again.sensitivitySlider->value, 1.5f);
-    EXPECT_THAT(QualityShown(again), ::testing::ElementsAre(true, false, false));
+    EXPECT_EQ(SliderAt(kMusic).value, 0.25f);
+    EXPECT_EQ(SliderAt(kSound).value, 0.5f);
+    EXPECT_EQ(SliderAt(kSteering).value, 1.5f);
+    EXPECT_THAT(QualityShown(), ElementsAre(true, false, false));
     EXPECT_EQ(Volume(AudioGroup::Music), 0.25f) << "the stored volumes apply before the panel is opened";
     EXPECT_EQ(Volume(AudioGroup::Sound), 0.5f);
-    EXPECT_EQ(render.SceneScale(), 0.5f);
+    EXPECT_EQ(SceneScale(), 0.5f);
     EXPECT_EQ(MenuSettings::Read(MenuSettings::kSteeringSensitivityKey, 1), 1.5f);
 }
 
 TEST_F(MenuSettingsTest, AStoredValueThatIsNotANumberFallsBackToTheDefault) {
+    Launch();
     Prefs().SetString(MenuSettings::kMusicVolumeKey, "loud");
     Prefs().SetString(MenuSettings::kSoundVolumeKey, "0.3x");
     Prefs().SetString(MenuSettings::kGraphicsQualityKey, "7");
-    MenuSettings& settings = BuildSettings();
-    StartMenu();
-    EXPECT_EQ(settings.musicSlider->value, 1);
-    EXPECT_EQ(settings.soundSlider->value, 1);
-    EXPECT_THAT(QualityShown(settings), ::testing::ElementsAre(false, false, true));
-    EXPECT_EQ(render.SceneScale(), 1);
+    ReachMenu();
+    EXPECT_EQ(SliderAt(kMusic).value, 1);
+    EXPECT_EQ(SliderAt(kSound).value, 1);
+    EXPECT_THAT(QualityShown(), ElementsAre(false, false, true));
+    EXPECT_EQ(SceneScale(), 1);
 }
 
 TEST_F(MenuSettingsTest, ThePrivacyButtonOpensTheOptionsFormOrSaysThatNoneApply) {
-    MenuSettings& settings = BuildSettings();
-    settings.privacyNotice = &Child("PrivacyNotice", *menu.mm->settingPanel);
     StartMenu();
+    OpenSettings();
     const struct {
         ConsentStatus status;
         bool form;
@@ -115,37 +105,39 @@ TEST_F(MenuSettingsTest, ThePrivacyButtonOpensTheOptionsFormOrSaysThatNoneApply)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(ConsentStatusName(c.status));
-        sdk.Consent().SetStatus(c.status);
+        Consent().SetStatus(c.status);
         Log::ClearCaptured();
-        settings.privacyNotice->SetActive(false);
-        settings.PrivacyOptions();
-        EXPECT_EQ(sdk.Consent().OpenDialog().has_value(), c.form);
+        Play("click Canvas/Settings/Card/Privacy");
+        EXPECT_EQ(Consent().OpenDialog().has_value(), c.form);
         EXPECT_EQ(Log::Contains("Showing privacy options form."), c.form);
-        EXPECT_EQ(settings.privacyNotice->ActiveSelf(), !c.form) << "the player is told why nothing opens";
-        sdk.Consent().Decline();
+        EXPECT_EQ(ActiveSelf("Canvas/Settings/PrivacyNotice"), !c.form)
+            << "the player is told why nothing opens";
+        if (!c.form)
+            Play("click Canvas/Settings/PrivacyNotice/Card/OK");
+        EXPECT_FALSE(ActiveSelf("Canvas/Settings/PrivacyNotice"));
+        Consent().Decline();
     }
 }
 
 TEST_F(MenuSettingsTest, APanelSwitchShowsAndHidesItsOwnObject) {
     StartMenu();
-    auto& popup = menu.mm->PopUpEnough->AddComponent<PanelSwitch>();
+    auto& popup = Get<PanelSwitch>("Canvas/PopUpEnough");
     popup.Show();
-    EXPECT_TRUE(menu.mm->PopUpEnough->ActiveSelf());
+    EXPECT_TRUE(ActiveSelf("Canvas/PopUpEnough"));
     popup.Hide();
-    EXPECT_FALSE(menu.mm->PopUpEnough->ActiveSelf());
+    EXPECT_FALSE(ActiveSelf("Canvas/PopUpEnough"));
 }
 
 TEST_F(MenuSettingsTest, AChoiceGroupShowsOnlyTheChosenMark) {
     StartMenu();
-    auto& group = menu.root->AddComponent<ChoiceGroup>();
-    for (const char* name : {"Day", "Rain", "Cloudy"})
-        group.marks.push_back(&Child(name, *menu.root, name == std::string("Day")));
+    auto& group = Get<ChoiceGroup>("Canvas/Weather/Cards");
     const auto shown = [&] {
         std::vector<bool> out;
         for (const auto& mark : group.marks)
             out.push_back(mark->ActiveSelf());
         return out;
     };
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false})) << "the scene marks the first choice";
     group.Choose(2);
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
     group.Choose(3);

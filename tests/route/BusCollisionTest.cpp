@@ -9,8 +9,8 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "tests/level/LevelSceneTest.h"
 #include "tests/level/RouteTest.h"
-#include "tests/support/GameSceneTest.h"
 
 #include <gmock/gmock.h>
 
@@ -53,7 +53,7 @@ protected:
 };
 
 // The chosen bus of the real level scene.
-class BusInLevelTest : public GameSceneTest {
+class BusInLevelTest : public LevelSceneTest {
 protected:
     float Sensitivity() const { return Get<VehicleController>("Buses/Bus_1").steeringSensitivity; }
 };
@@ -186,28 +186,6 @@ TEST_F(BusCollisionTest, ADropOffStopParksTheBusKillsTheEngineAndClosesTheMessag
 // A level's own stops and pumps, reached by putting the bus into them once it is ready to drive.
 class RouteInLevelTest : public BusInLevelTest {
 protected:
-    void ReadyToDrive(int level) {
-        Load("Level", {.level = level});
-        Play(R"(
-wait-until active CutScenes/SkipCanvas/SkipButton timeout 6
-click CutScenes/SkipCanvas/SkipButton
-wait-until active Canvas/ObjectivePanel timeout 1
-click Canvas/ObjectivePanel/Card/Content/GoButton
-click Canvas/DrivingHud/ControlBtns/EngineButton
-)");
-    }
-    SceneObject& Bus() const { return At("Buses/Bus_1"); }
-    RigidBody& BusBody() const { return Get<RigidBody>("Buses/Bus_1"); }
-    float MusicVolume() const { return Get<AudioSource>("GameManager/Music").volume; }
-    /// Puts the bus into the volume at `path`; the handler reacts a frame later.
-    void DriveInto(const std::string& path) {
-        Bus().GetTransform().SetPosition(At(path).GetTransform().Position());
-        Step(4);
-    }
-    void DriveAway() {
-        Bus().GetTransform().SetPosition(Vector3(500, 0, 500));
-        Step(4);
-    }
     void ExpectParkedAt(const std::string& stop) {
         const Transform& pose = At(stop + "/ParkPose").GetTransform();
         EXPECT_NEAR(Bus().GetTransform().Position().x, pose.Position().x, 1e-3f);
@@ -224,9 +202,6 @@ click Canvas/DrivingHud/ControlBtns/EngineButton
 
 class StopInLevelTest : public RouteInLevelTest {
 protected:
-    static constexpr const char* kPickUp = "Levels/Level1/Route/PickPoint";
-    static constexpr const char* kDropOff = "Levels/Level1/Route/PickPoint/NextStretch/DropPoint";
-
     StopInLevelTest() { ReadyToDrive(1); }
 };
 

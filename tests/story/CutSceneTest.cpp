@@ -1,50 +1,41 @@
-#include "platform/core/Registry.h"
 #include "story/CutSceneManager.h"
 
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
-#include "story/StoryClasses.h"
-#include "tests/level/LevelTest.h"
+#include "tests/support/GameSceneTest.h"
 
 #include <gmock/gmock.h>
 
-#include <string>
 #include <vector>
 
 namespace bg::test {
 namespace {
 
-class CutSceneTest : public LevelTest {
-protected:
-    // The level with its intro object last, as in the level scene.
-    void StartWithIntro(int level) {
-        MM_::levelNo = level;
-        LoadLevelScene();
-        l = BuildLevel();
-        SceneObject& intro = Create("CutScene", l.root);
-        cutScene = &intro.AddComponent<CutSceneManager>();
-        cutScene->skipKeysAfterIntro = {Key::Backspace};
-        skipKeys = &l.skipButton->AddComponent<Button>();
-        skipKeys->shortcuts = {Key::Enter, Key::Backspace};
-        content = &Create("IntroContent", &intro);
-        l.music->volume = 1;
-        StartLevel(l);
-    }
-    bool Ended() const { return !content->ActiveInHierarchy(); }
+constexpr const char* kSkip = "CutScenes/SkipCanvas/SkipButton";
 
-    Level l;
-    CutSceneManager* cutScene = nullptr;
-    Button* skipKeys = nullptr;
-    SceneObject* content = nullptr;
+// The level scene's intro, the cutscene manager's first child, from the level's start.
+class CutSceneTest : public GameSceneTest {
+protected:
+    CutSceneTest() {
+        sdk.ads.latencySeconds = 0.1;
+        sdk.consent.latencySeconds = 0.1;
+    }
+    void StartLevel(int level) { Load("Level", {.level = level}); }
+    bool Ended() const { return !Active("CutScenes/IntroContent"); }
+    bool Objective() const { return ActiveSelf("Canvas/ObjectivePanel"); }
+    bool DrivingCamera() const { return Get<Camera>("VehicleCameraRig/Pivot/Eye").Enabled(); }
+    float MusicVolume() const { return Get<AudioSource>("GameManager/Music").volume; }
 };
 
 TEST_F(CutSceneTest, TheSkipButtonComesAfterFiveSecondsWhateverTheLevel) {
     for (int level : {1, 3, 7}) {
         SCOPED_TRACE(level);
-        StartWithIntro(level);
+        StartLevel(level);
         Simulate(4.9f);
-        EXPECT_FALSE(l.skipButton->ActiveSelf());
+        EXPECT_FALSE(ActiveSelf(kSkip));
         Simulate(0.2f);
-        EXPECT_TRUE(l.skipButton->ActiveSelf());
+        EXPECT_TRUE(ActiveSelf(kSkip));
     }
 }
 
@@ -58,67 +49,58 @@ TEST_F(CutSceneTest, TheIntroPlaysForItsLevelsLengthThenShowsTheObjective) {
         {1, 56.5f, true}, {2, 36.5f, false}, {3, 30, false}, {4, 43, false}, {5, 43, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        StartWithIntro(c.level);
-        Step();
-        EXPECT_FLOAT_EQ(l.music->volume, 0.1f) << "quiet from the second frame";
+        StartLevel(c.level);
+        Step(2);
+        EXPECT_FLOAT_EQ(MusicVolume(), 0.1f) << "quiet from the second frame";
         Simulate(c.seconds - 0.1f);
         EXPECT_FALSE(Ended());
-        EXPECT_FALSE(l.drivingCamera->Enabled());
-        EXPECT_FALSE(l.objectivePanel->ActiveSelf());
+        EXPECT_FALSE(DrivingCamera());
+        EXPECT_FALSE(Objective());
         Simulate(0.2f);
         EXPECT_TRUE(Ended());
-        EXPECT_TRUE(cutScene->Owner().ActiveSelf()) << "only the content is hidden";
-        EXPECT_TRUE(l.drivingCamera->Enabled());
-        EXPECT_TRUE(l.objectivePanel->ActiveSelf());
-        EXPECT_EQ(l.skipButton->ActiveSelf(), !c.skipHidden);
+        EXPECT_TRUE(ActiveSelf("CutScenes")) << "only the content is hidden";
+        EXPECT_TRUE(DrivingCamera());
+        EXPECT_TRUE(Objective());
+        EXPECT_EQ(ActiveSelf(kSkip), !c.skipHidden);
         if (!c.skipHidden) {
-            EXPECT_THAT(skipKeys->shortcuts, ::testing::ElementsAre(Key::Backspace))
+            EXPECT_EQ(Get<Button>(kSkip).shortcuts, Get<CutSceneManager>("CutScenes").skipKeysAfterIntro);
+            EXPECT_THAT(Get<Button>(kSkip).shortcuts, ::testing::Not(::testing::Contains(Key::Enter)))
                 << "the driving HUD's keys are not the skip button's";
         }
-        EXPECT_FLOAT_EQ(l.music->volume, 0.4f);
+        EXPECT_FLOAT_EQ(MusicVolume(), 0.4f);
     }
 }
 
 TEST_F(CutSceneTest, SkippingEndsTheIntroAtOnceAndShowsAnInterstitial) {
-    StartWithIntro(2);
+    StartLevel(2);
     Simulate(6);
-    ASSERT_TRUE(l.skipButton->ActiveSelf());
-    ASSERT_FALSE(network.ShowingFullScreen());
+    ASSERT_FALSE(Network().ShowingFullScreen());
 
-    cutScene->SkipFunction();
+    Play(std::string("click ") + kSkip);
     EXPECT_TRUE(Ended());
-    EXPECT_FALSE(cutScene->Owner().ActiveSelf());
-    EXPECT_FALSE(l.skipButton->ActiveSelf());
-    EXPECT_TRUE(l.objectivePanel->ActiveSelf());
-    EXPECT_TRUE(l.drivingCamera->Enabled());
-    EXPECT_FLOAT_EQ(l.music->volume, 0.4f);
-    ASSERT_TRUE(network.ShowingFullScreen()) << "the interstitial loaded at start-up is shown";
-    EXPECT_EQ(network.ShowingFullScreen()->format, AdFormat::Interstitial);
+    EXPECT_FALSE(ActiveSelf("CutScenes"));
+    EXPECT_FALSE(ActiveSelf(kSkip));
+    EXPECT_TRUE(Objective());
+    EXPECT_TRUE(DrivingCamera());
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.4f);
+    ASSERT_TRUE(Network().ShowingFullScreen()) << "the interstitial loaded at start-up is shown";
+    EXPECT_EQ(Network().ShowingFullScreen()->format, AdFormat::Interstitial);
 
-    l.objectivePanel->SetActive(false); // the player dismisses the objective
+    Network().CloseFullScreen();
+    Play("click Canvas/ObjectivePanel/Card/Content/GoButton");
+    EXPECT_FALSE(Objective());
     Simulate(40);
-    EXPECT_FALSE(l.objectivePanel->ActiveSelf()) << "the end of the intro never comes";
+    EXPECT_FALSE(Objective()) << "the end of the intro never comes";
 }
 
 TEST_F(CutSceneTest, ALevelWithoutAnIntroKeepsItsContentAndTheMusicUp) {
-    StartWithIntro(0);
-    Step();
-    EXPECT_FLOAT_EQ(l.music->volume, 0.4f) << "down to 0.1 and up again in the same frame";
+    StartLevel(0);
+    Step(2);
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.4f) << "down to 0.1 and up again in the same frame";
     Simulate(60);
     EXPECT_FALSE(Ended());
-    EXPECT_FALSE(l.objectivePanel->ActiveSelf());
-    EXPECT_TRUE(l.skipButton->ActiveSelf());
-}
-
-TEST_F(CutSceneTest, TheSkipButtonIsBoundToSkipFunction) {
-    Registry registry;
-    RegisterStoryClasses(registry);
-    const ClassInfo* info = registry.Find("CutSceneManager");
-    ASSERT_TRUE(info);
-    EXPECT_TRUE(info->FindOperation("SkipFunction"));
-    const ClassInfo* trigger = registry.Find("MidSceneTrigger");
-    ASSERT_TRUE(trigger);
-    EXPECT_TRUE(trigger->FindField("Delay"));
+    EXPECT_FALSE(Objective());
+    EXPECT_TRUE(ActiveSelf(kSkip));
 }
 
 } // namespace

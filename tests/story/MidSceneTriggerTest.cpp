@@ -1,116 +1,97 @@
 #include "story/MidSceneTrigger.h"
 
+#include "characters/TrafficCar.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/RigidBody.h"
-#include "platform/timeline/TimeDilationTrack.h"
-#include "platform/timeline/Timeline.h"
-#include "tests/level/LevelTest.h"
+#include "platform/render/Camera.h"
+#include "tests/level/LevelSceneTest.h"
 
-#include <gmock/gmock.h>
+#include <stdexcept>
+#include <string>
 
 namespace bg::test {
 namespace {
 
-constexpr float kDelay = 3;
+constexpr const char* kTrigger = "Levels/Level3/MidScene";
+constexpr const char* kContent = "Levels/Level3/MidScene/Scene";
+constexpr float kDelay = 9; // the bus waits at the school crossing for this long, in game time
 
-// A level with physics: bus 1 with a solid box, a traffic car, and a mid-level trigger ahead of
-// the bus's start.
-class MidSceneTriggerTest : public LevelTest {
+// Level 3, ready to drive, with its mid-level cutscene at the school crossing and the bus away
+// from it.
+class MidSceneTriggerTest : public LevelSceneTest {
 protected:
     MidSceneTriggerTest() {
-        engine.AddSystem(std::make_unique<PhysicsSystem>());
-        l = BuildLevel();
-        l.buses[0]->AddComponent<BoxCollider>();
-
-        trigger = &Create("MidScene", l.root);
-        volume = &trigger->AddComponent<BoxCollider>();
-        volume->isTrigger = true;
-        volume->size = Vector3(4);
-        trigger->AddComponent<MidSceneTrigger>().Delay = kDelay;
-        content = &Create("MidContent", trigger);
-        content->SetActive(false);
-
-        traffic = &Create("Traffic", l.root);
-        traffic->SetTag("Traffic");
-        traffic->AddComponent<RigidBody>().isKinematic = true;
-        traffic->AddComponent<BoxCollider>();
-
-        // 20 m ahead of where level 1 puts the bus; the traffic car waits well away.
-        trigger->GetTransform().SetPosition(l.starts[0]->GetTransform().Position() + Vector3(0, 0, -20));
-        traffic->GetTransform().SetPosition(Away());
-        l.drivingCamera->SetEnabled(true);
-        StartLevel(l);
-        Step(3);
+        ReadyToDrive(3);
+        DriveAway();
     }
 
-    Vector3 Away() const { return trigger->GetTransform().Position() + Vector3(0, 0, -50); }
+    /// Puts `o` where the trigger is; the trigger reacts within the frames run.
     void MoveInto(SceneObject& o) {
-        o.GetTransform().SetPosition(trigger->GetTransform().Position());
+        o.GetTransform().SetPosition(At(kTrigger).GetTransform().Position());
         Step(3);
     }
-    void MoveOut(SceneObject& o) {
-        o.GetTransform().SetPosition(Away());
-        Step(3);
+    bool Content() const { return ActiveSelf(kContent); }
+    bool Armed() const { return Get<BoxCollider>(kTrigger).Enabled(); }
+    bool Controls() const { return ActiveSelf("Canvas/DrivingHud/ControlBtns"); }
+    bool DrivingCamera() const { return Get<Camera>("VehicleCameraRig/Pivot/Eye").Enabled(); }
+    /// Runs frames until the game clock reads `at`.
+    void RunUntilGameTime(double at) {
+        for (int frame = 0; Time::TimeSinceStart() < at; ++frame)
+            if (frame > 60 * 60)
+                throw std::runtime_error("game time stood still for a minute");
+            else
+                Step();
     }
-    RigidBody& BusBody() const { return *l.buses[0]->GetComponent<RigidBody>(); }
-
-    Level l;
-    SceneObject* trigger = nullptr;
-    BoxCollider* volume = nullptr;
-    SceneObject* content = nullptr;
-    SceneObject* traffic = nullptr;
 };
 
 TEST_F(MidSceneTriggerTest, OnlyTheBusSetsItOff) {
-    MoveInto(*traffic);
-    EXPECT_FALSE(content->ActiveSelf());
-    EXPECT_TRUE(volume->Enabled()) << "still armed";
-    EXPECT_FLOAT_EQ(l.music->volume, 1);
-    EXPECT_TRUE(l.controls->ActiveSelf());
+    const float music = MusicVolume();
+    SceneObject& car = At("Levels/Level3/Traffic/Car1_1");
+    car.Require<TrafficCar>().SetEnabled(false); // held where it is put
+    MoveInto(car);
+    EXPECT_FALSE(Content());
+    EXPECT_TRUE(Armed()) << "still armed";
+    EXPECT_FLOAT_EQ(MusicVolume(), music);
+    EXPECT_TRUE(Controls());
 }
 
 TEST_F(MidSceneTriggerTest, TheBusStandsFrozenForTheDelayThenDrivesOnAndItNeverPlaysAgain) {
-    MoveInto(*l.buses[0]);
-    EXPECT_TRUE(content->ActiveSelf());
-    EXPECT_FALSE(volume->Enabled());
+    ASSERT_EQ(Get<MidSceneTrigger>(kTrigger).Delay, kDelay);
+    MoveInto(Bus());
+    const double entered = Time::TimeSinceStart();
+    EXPECT_TRUE(Content());
+    EXPECT_FALSE(Armed());
     EXPECT_TRUE(BusBody().isKinematic);
-    EXPECT_FALSE(l.controls->ActiveSelf());
-    EXPECT_FALSE(l.drivingCamera->Enabled());
-    EXPECT_FLOAT_EQ(l.music->volume, 0.1f);
+    EXPECT_FALSE(Controls());
+    EXPECT_FALSE(DrivingCamera());
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.1f);
 
-    Simulate(kDelay - 0.2f);
-    EXPECT_TRUE(content->ActiveSelf());
+    RunUntilGameTime(entered + kDelay - 0.2);
+    EXPECT_TRUE(Content());
     EXPECT_TRUE(BusBody().isKinematic);
-    Simulate(0.4f);
-    EXPECT_FALSE(content->ActiveSelf());
+    RunUntilGameTime(entered + kDelay + 0.2);
+    EXPECT_FALSE(Content());
     EXPECT_FALSE(BusBody().isKinematic);
-    EXPECT_TRUE(l.controls->ActiveSelf());
-    EXPECT_TRUE(l.drivingCamera->Enabled());
-    EXPECT_FLOAT_EQ(l.music->volume, 0.4f);
+    EXPECT_TRUE(Controls());
+    EXPECT_TRUE(DrivingCamera());
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.4f);
 
-    MoveOut(*l.buses[0]);
-    l.music->volume = 1;
-    MoveInto(*l.buses[0]);
-    EXPECT_FALSE(content->ActiveSelf()) << "once per level";
+    DriveAway();
+    Music().volume = 1;
+    MoveInto(Bus());
+    EXPECT_FALSE(Content()) << "once per level";
     EXPECT_FALSE(BusBody().isKinematic);
-    EXPECT_FLOAT_EQ(l.music->volume, 1);
+    EXPECT_FLOAT_EQ(MusicVolume(), 1);
 }
 
-TEST_F(MidSceneTriggerTest, ASlowMotionInTheContentStretchesTheWaitAndEndsWithIt) {
-    SceneObject& play = Create("Play", content);
-    auto& clip = play.AddComponent<TimeDilationTrack>().clips.emplace_back();
-    clip.duration = 100; // outlasts the cutscene
-    clip.data.timeScale = 0.5f;
-    play.AddComponent<Timeline>();
-
-    MoveInto(*l.buses[0]);
-    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
-    Simulate(2 * kDelay - 0.4f); // the wait counts slowed time
-    EXPECT_TRUE(content->ActiveSelf());
-    EXPECT_TRUE(BusBody().isKinematic);
-    Simulate(0.8f);
-    EXPECT_FALSE(content->ActiveSelf());
+TEST_F(MidSceneTriggerTest, TheChildrensSlowMotionStretchesTheWaitAndEndsWithIt) {
+    const double realStart = Time::RealtimeSinceStart();
+    MoveInto(Bus());
+    Simulate(2); // the children are on the crossing
+    EXPECT_LT(Time::TimeScale(), 0.5f);
+    for (int frame = 0; Content() && frame < 60 * 60; ++frame)
+        Step();
+    EXPECT_FALSE(Content());
+    EXPECT_GT(Time::RealtimeSinceStart() - realStart, kDelay + 1) << "the wait counts slowed time";
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
     EXPECT_FALSE(BusBody().isKinematic);
 }

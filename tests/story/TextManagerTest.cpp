@@ -1,128 +1,111 @@
 #include "story/TextManager.h"
 
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSystem.h"
-#include "tests/support/SceneTest.h"
+#include "platform/audio/AudioSource.h"
+#include "tests/support/GameSceneTest.h"
 
 #include <gmock/gmock.h>
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace bg::test {
 namespace {
 
-constexpr float kVoiceSeconds = 4;
+constexpr const char* kPanel = "Canvas/MessagesPanel";
+constexpr const char* kBubble = "Canvas/MessagesPanel/Bubble";
+constexpr std::size_t kVoices = 8;
 
-// The passenger-messages panel, inactive as in the level scene: the manager, its speech bubble
-// (first child) with the text line and nine messages; the eight voice lines sit elsewhere.
-class TextManagerTest : public SceneTest {
+// The passenger-messages panel of the level scene, shown as a pick-up stop shows it; the
+// bubble holds the text line, the voice lines sit under the game manager.
+class TextManagerTest : public GameSceneTest {
 protected:
-    TextManagerTest() {
-        engine.AddSystem(std::make_unique<AudioSystem>(AudioOutput::Silent));
-        panel = &Create("MessagesPanel");
-        panel->SetActive(false);
-        manager = &panel->AddComponent<TextManager>();
-        bubble = &Create("Bubble", panel);
-        bubble->SetActive(false);
-        text = &Create("Text", panel).AddComponent<Text>();
-        manager->Comunication = text;
-        for (int i = 0; i <= 8; ++i)
-            manager->AllMessages.push_back("m" + std::to_string(i));
-        Ref<AudioSource> TextManager::*fields[] = {
-            &TextManager::DesiredDestinationMsg, &TextManager::EveryStopMsg, &TextManager::WaterMsg,
-            &TextManager::GetWaterMsg,           &TextManager::TurnOnACMsg,  &TextManager::ServiceMsg,
-            &TextManager::WeatherGoodMsg,        &TextManager::ExcitedMsg};
-        SceneObject& speakers = Create("Voices");
-        for (std::size_t i = 0; i < voices.size(); ++i) {
-            auto& voice = Create("Voice" + std::to_string(i), &speakers).AddComponent<AudioSource>();
-            voice.clip = std::make_shared<AudioClip>("voice", "", kVoiceSeconds);
-            voice.playOnAwake = false;
-            manager->*fields[i] = &voice;
-            voices[i] = &voice;
-        }
-    }
-    /// The index of the one voice line playing, or -1.
+    TextManagerTest() { Load("Level"); }
+
+    TextManager& Manager() const { return Get<TextManager>(kPanel); }
+    const std::string& Said() const { return Manager().Comunication->text; }
+    /// The text of message `index` as the bubble shows it.
+    std::string Message(std::size_t index) const { return " " + Manager().AllMessages.at(index); }
+    /// The index of the one voice line playing, -1 for none, -2 for more than one.
     int Speaking() const {
+        const TextManager& m = Manager();
+        const std::array<const Ref<AudioSource>*, kVoices> voices{
+            &m.DesiredDestinationMsg, &m.EveryStopMsg, &m.WaterMsg,       &m.GetWaterMsg,
+            &m.TurnOnACMsg,           &m.ServiceMsg,   &m.WeatherGoodMsg, &m.ExcitedMsg};
         int speaking = -1;
         for (std::size_t i = 0; i < voices.size(); ++i)
-            if (voices[i]->IsPlaying())
+            if ((*voices[i])->IsPlaying())
                 speaking = speaking == -1 ? static_cast<int>(i) : -2;
         return speaking;
+    }
+    /// Shows the panel; returns when.
+    double Show() {
+        At(kPanel).SetActive(true);
+        return Time::TimeSinceStart();
     }
     /// Runs until `seconds` after `from`.
     void RunTo(double from, double seconds) {
         Simulate(static_cast<float>(from + seconds - Time::TimeSinceStart()));
     }
-
-    SceneObject* panel = nullptr;
-    TextManager* manager = nullptr;
-    SceneObject* bubble = nullptr;
-    Text* text = nullptr;
-    std::array<AudioSource*, 8> voices{};
 };
 
 TEST_F(TextManagerTest, PairsOfLinesFollowTenSecondsOfSilenceAndTheCycleRepeatsEvery95Seconds) {
+    ASSERT_EQ(Manager().AllMessages.size(), 9u);
     struct Moment {
         double at; // seconds after the panel was shown
         bool bubble;
-        const char* text;
+        int message; // -1: the text line as the scene has it
         int voice;
     };
     const std::vector<Moment> moments = {
-        {9.5, false, "", -1},      {12, true, " m0", 0},   {17, true, " m1", 1},   {25, false, " m8", -1},
-        {37, true, " m2", 2},      {42, true, " m3", 3},   {50, false, " m8", -1}, {62, true, " m4", 4},
-        {67, true, " m5", 5},      {75, false, " m8", -1}, {87, true, " m6", 6},   {92, true, " m7", 7},
-        {104.5, false, " m8", -1}, {107, true, " m0", 0},  {112, true, " m1", 1},  {120, false, " m8", -1},
-        {187, true, " m7", 7},     {202, true, " m0", 0},
+        {9.5, false, -1, -1},  {12, true, 0, 0},   {17, true, 1, 1},   {25, false, 8, -1},
+        {37, true, 2, 2},      {42, true, 3, 3},   {50, false, 8, -1}, {62, true, 4, 4},
+        {67, true, 5, 5},      {75, false, 8, -1}, {87, true, 6, 6},   {92, true, 7, 7},
+        {104.5, false, 8, -1}, {107, true, 0, 0},  {112, true, 1, 1},  {120, false, 8, -1},
+        {187, true, 7, 7},     {202, true, 0, 0},
     };
-    const double shown = Time::TimeSinceStart();
-    panel->SetActive(true);
+    const std::string before = Said();
+    const double shown = Show();
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.at);
         RunTo(shown, m.at);
-        EXPECT_EQ(bubble->ActiveSelf(), m.bubble);
-        EXPECT_EQ(text->text, m.text);
+        EXPECT_EQ(ActiveSelf(kBubble), m.bubble);
+        EXPECT_EQ(Said(), m.message < 0 ? before : Message(static_cast<std::size_t>(m.message)));
         EXPECT_EQ(Speaking(), m.voice);
     }
 }
 
 TEST_F(TextManagerTest, HidingThePanelEndsTheTalkAndShowingItStartsAgainFromTheSilence) {
-    double shown = Time::TimeSinceStart();
-    panel->SetActive(true);
+    double shown = Show();
     RunTo(shown, 17);
-    ASSERT_EQ(text->text, " m1");
+    ASSERT_EQ(Said(), Message(1));
 
-    panel->SetActive(false);
-    EXPECT_FALSE(bubble->ActiveSelf());
-    EXPECT_EQ(text->text, " m8");
+    At(kPanel).SetActive(false);
+    EXPECT_FALSE(ActiveSelf(kBubble));
+    EXPECT_EQ(Said(), Message(8));
     EXPECT_EQ(Speaking(), 1) << "the voice line is not stopped";
 
     Simulate(20);
-    shown = Time::TimeSinceStart();
-    panel->SetActive(true);
+    shown = Show();
     RunTo(shown, 9.5);
-    EXPECT_FALSE(bubble->ActiveSelf());
-    EXPECT_EQ(text->text, " m8");
+    EXPECT_FALSE(ActiveSelf(kBubble));
+    EXPECT_EQ(Said(), Message(8));
     EXPECT_EQ(Speaking(), -1);
     RunTo(shown, 12);
-    EXPECT_TRUE(bubble->ActiveSelf());
-    EXPECT_EQ(text->text, " m0") << "from the first pair, not where it stopped";
+    EXPECT_TRUE(ActiveSelf(kBubble));
+    EXPECT_EQ(Said(), Message(0)) << "from the first pair, not where it stopped";
     EXPECT_EQ(Speaking(), 0);
 }
 
 TEST_F(TextManagerTest, SwitchingOnlyTheBehaviourKeepsOneCycle) {
-    const double shown = Time::TimeSinceStart();
-    panel->SetActive(true);
+    const double shown = Show();
     RunTo(shown, 3);
-    manager->SetEnabled(false);
-    manager->SetEnabled(true);
+    Manager().SetEnabled(false);
+    Manager().SetEnabled(true);
     RunTo(shown, 12);
-    EXPECT_EQ(text->text, " m8") << "the restarted cycle is still silent";
+    EXPECT_EQ(Said(), Message(8)) << "the restarted cycle is still silent";
     RunTo(shown, 15);
-    EXPECT_EQ(text->text, " m0");
+    EXPECT_EQ(Said(), Message(0));
     EXPECT_EQ(Speaking(), 0);
 }
 

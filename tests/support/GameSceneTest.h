@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -47,9 +50,9 @@ protected:
         ResetProcessState();
     }
     ~GameSceneTest() override {
-        if (game)
-            game->Shutdown();
-        ResetProcessState();
+        Quit();
+        if (!prefsFolder.empty())
+            std::filesystem::remove_all(prefsFolder);
     }
 
     /// Starts the game in `scene` the first time, as `busgame --headless --scene NAME` does; later
@@ -63,7 +66,7 @@ protected:
         }
         LaunchOptions options;
         options.headless = true;
-        options.prefsPath = ":memory:";
+        options.prefsPath = prefsFolder.empty() ? ":memory:" : (prefsFolder / "prefs.db").string();
         options.analyticsPath = ":memory:";
         options.scene = scene;
         options.sdk = sdk;
@@ -76,6 +79,22 @@ protected:
         if (const std::optional<int> failed = game->Start())
             throw std::runtime_error("the game did not start in '" + scene + "': exit " +
                                      std::to_string(*failed));
+    }
+
+    /// Quits the game as the player does, storing the preferences; Load starts it again.
+    void Quit() {
+        if (game)
+            game->Shutdown();
+        game.reset();
+        ResetProcessState();
+    }
+    /// From the next start on, the preferences live in a file of a fresh folder, so that a game
+    /// started after Quit finds what the last one stored; the folder goes with the test.
+    void KeepPrefsOnDisk() {
+        std::string folder = (std::filesystem::temp_directory_path() / "bg_game_scene_XXXXXX").string();
+        if (!mkdtemp(folder.data()))
+            throw std::runtime_error("no temporary folder");
+        prefsFolder = folder;
     }
 
     Engine& GetEngine() const { return game->GetEngine(); }
@@ -133,6 +152,7 @@ protected:
     SdkConfig sdk;
     std::uint64_t seed = 1;
     std::unique_ptr<GameApp> game;
+    std::filesystem::path prefsFolder; ///< where the preferences are kept; empty: in memory
 
 private:
     // What outlives a game in the process: the menu's choices, the door count and the ads'

@@ -1,7 +1,10 @@
 #include "story/IntroCameraGuide.h"
 
 #include "platform/timeline/NavSurface.h"
+#include "tests/support/GameSceneTest.h"
 #include "tests/support/SceneTest.h"
+
+#include <string>
 
 namespace bg::test {
 namespace {
@@ -52,6 +55,22 @@ TEST_F(IntroCameraGuideTest, PutsTheCameraAtTheFirstShotAndTurnsItToEachShotItWa
     const float flown = Yaw(camera->GetTransform());
     Simulate(1);
     EXPECT_EQ(Yaw(camera->GetTransform()), flown) << "it keeps the heading it flew in";
+}
+
+// The level scene shares one intro camera among its levels; the chosen level's shots place it.
+class IntroCameraInLevelTest : public GameSceneTest {};
+
+TEST_F(IntroCameraInLevelTest, EachLevelsIntroStartsAtItsOwnFirstShot) {
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        Load("Level", {.level = level});
+        Step();
+        const Transform& shot =
+            At("Levels/Level" + std::to_string(level) + "/IntroPoints/Shot0_start").GetTransform();
+        const Transform& camera = At("CutScenes/IntroContent/IntroCamera").GetTransform();
+        EXPECT_NEAR(glm::length(camera.Position() - shot.Position()), 0, 0.5f);
+        EXPECT_GT(glm::dot(camera.Forward(), shot.Forward()), 0.999f) << "it faces the shot's way";
+    }
 }
 
 } // namespace

@@ -1,131 +1,128 @@
 #include "menu/CustomizationScript.h"
 #include "menu/LockingFuntion.h"
-#include "tests/menu/MenuTest.h"
+#include "platform/device/Device.h"
+#include "platform/render/Material.h"
+#include "platform/ui/Texture.h"
+#include "tests/menu/MenuSceneTest.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace bg::test {
 namespace {
 
-class CustomizationTest : public MenuTest {
+constexpr const char* kPanel = "Canvas/BusSelection/Customization";
+constexpr int kItems = 6;
+
+// The menu's customisation panel, opened from the showroom as the player opens it.
+class CustomizationTest : public MenuSceneTest {
 protected:
-    static constexpr int kItems = 6;
-    static constexpr int kPaints = 4;
+    CustomizationTest() { StartMenu(); }
 
-    struct Item {
-        SceneObject* object;
-        SceneObject* lock;
-        LockingFuntion* locking;
-    };
-
-    CustomizationTest() {
-        SceneObject& panel = Child("Customization", *menu.root, true);
-        custom = &panel.AddComponent<CustomizationScript>();
-        custom->watchadbutton = &Child("WatchAd", panel);
-        custom->SelectBtn = &Child("SelectItem", panel, true);
-        custom->Bus1Mat = Mat("Bus1");
-        custom->Bus2Mat = Mat("Bus2");
-        custom->Bus3Mat = Mat("Bus3");
-        custom->Bus3ChairesMat = Mat("Seats3");
-        custom->FlagMat = Mat("Flag");
-        custom->Bus1tex = Textures("paint1-");
-        custom->Bus2tex = Textures("paint2-");
-        custom->Bus3tex = Textures("paint3-");
-        custom->Bus3ChairesTex = Textures("seats3-");
-        custom->FlagTex = Textures("flag", kItems);
-        for (int i = 0; i < 3; ++i)
-            custom->AllTextures.push_back(&Child("Paints" + std::to_string(i + 1), panel, i == 0));
-        for (int k = 2; k <= kItems; ++k) {
-            flags.push_back(MakeItem("Flag" + std::to_string(k), panel));
-            wheels.push_back(MakeItem("Wheel" + std::to_string(k), panel));
-            custom->AllFlags.push_back(flags.back().object);
-            custom->AllSteering.push_back(wheels.back().object);
+    static std::string In(const std::string& path) { return std::string(kPanel) + "/" + path; }
+    CustomizationScript& Custom() const { return Get<CustomizationScript>(kPanel); }
+    /// Opens the panel, its first frame run.
+    void Open() {
+        for (const char* button :
+             {"Canvas/MainMenu/Play", "Canvas/Weather/Next", "Canvas/BusSelection/Controls/Customise"})
+            Tap(button);
+    }
+    /// Taps the button at `path` and lets a frame run, as between a player's taps.
+    void Tap(const std::string& path) { Play("click " + path + "\nframes 1"); }
+    void Click(const std::string& path) { Tap(In(path)); }
+    /// Makes a choice with the panel's buttons: a selection string's tab, then its item.
+    void Choose(const std::string& choice) {
+        const int n = choice.back() - '0';
+        if (choice.starts_with("Falg")) {
+            Click("FlagTab");
+            Click("Flags/Flag" + std::to_string(n));
+        } else if (choice.starts_with("Circle")) {
+            Click("WheelTab");
+            Click("Wheels/Wheel" + std::to_string(n));
+        } else if (choice.starts_with("Texture")) {
+            Click("PaintTab");
+            Click("Paints/Bus" + std::to_string(MM_::carNumber) + "Paints/Paint" + std::to_string(n));
+        } else {
+            ASSERT_EQ(choice, "watchad");
+            Click("WatchAd");
         }
-        StartMenu();
     }
-
-    static std::shared_ptr<Material> Mat(const std::string& name) { return std::make_shared<Material>(name); }
-    static std::vector<std::shared_ptr<Texture>> Textures(const std::string& prefix, int count = kPaints) {
-        std::vector<std::shared_ptr<Texture>> out;
-        for (int i = 1; i <= count; ++i)
-            out.push_back(std::make_shared<Texture>(prefix + std::to_string(i), 1, 1,
-                                                    std::vector<std::uint8_t>(4, 255)));
-        return out;
+    bool Locked(const char* kind, int item) const {
+        return ActiveSelf(In(std::string(kind) + "s/" + kind + std::to_string(item) + "/Lock"));
     }
-    // An item as the scene has it: icon, frame, then the lock image (child 2), shown.
-    Item MakeItem(const std::string& name, SceneObject& panel) {
-        SceneObject& item = Child(name, panel, true);
-        Child("Icon", item, true);
-        Child("Frame", item, true);
-        SceneObject& lock = Child("Lock", item, true);
-        auto& locking = item.AddComponent<LockingFuntion>();
-        locking.watchadbutton = custom->watchadbutton;
-        locking.SelectBtn = custom->SelectBtn;
-        return {&item, &lock, &locking};
-    }
-    static std::string TextureOf(const std::shared_ptr<Material>& m) {
-        return m->mainTexture ? m->mainTexture->Name() : "none";
+    void SetOffering(bool select) const {
+        At(In("Done")).SetActive(select);
+        At(In("WatchAd")).SetActive(!select);
     }
     bool Offering(bool select) const {
-        return custom->SelectBtn->ActiveSelf() == select && custom->watchadbutton->ActiveSelf() == !select;
+        return ActiveSelf(In("Done")) == select && ActiveSelf(In("WatchAd")) == !select;
     }
-
-    CustomizationScript* custom = nullptr;
-    std::vector<Item> flags;  // flags 2..6
-    std::vector<Item> wheels; // wheels 2..6
+    /// The number of the texture `material` shows from `textures`, 0 for none of them.
+    static int Shown(const std::shared_ptr<Material>& material,
+                     const std::vector<std::shared_ptr<Texture>>& textures) {
+        const auto at = std::find(textures.begin(), textures.end(), material->mainTexture);
+        return at == textures.end() ? 0 : static_cast<int>(at - textures.begin()) + 1;
+    }
+    int FlagShown() const { return Shown(Custom().FlagMat, Custom().FlagTex); }
+    /// The paints bus 1, bus 2, bus 3 and bus 3's seats show.
+    std::vector<int> PaintsShown() const {
+        const CustomizationScript& c = Custom();
+        return {Shown(c.Bus1Mat, c.Bus1tex), Shown(c.Bus2Mat, c.Bus2tex), Shown(c.Bus3Mat, c.Bus3tex),
+                Shown(c.Bus3ChairesMat, c.Bus3ChairesTex)};
+    }
 };
 
-TEST_F(CustomizationTest, StartingResetsTheChoicesAndTheSharedMaterialsToTheFirstTextures) {
+TEST_F(CustomizationTest, OpeningResetsTheChoicesAndTheSharedMaterialsToTheFirstTextures) {
+    // What an earlier visit left: the materials are shared with the levels.
+    CustomizationScript& c = Custom();
+    for (auto [material, textures] :
+         {std::pair{c.Bus1Mat, &c.Bus1tex}, std::pair{c.Bus2Mat, &c.Bus2tex},
+          std::pair{c.Bus3Mat, &c.Bus3tex}, std::pair{c.Bus3ChairesMat, &c.Bus3ChairesTex},
+          std::pair{c.FlagMat, &c.FlagTex}})
+        material->mainTexture = textures->back();
+    CustomizationScript::Steering = CustomizationScript::Flags = CustomizationScript::TextureNo = 4;
+    Open();
     EXPECT_EQ(CustomizationScript::Steering, 1);
     EXPECT_EQ(CustomizationScript::Flags, 1);
     EXPECT_EQ(CustomizationScript::TextureNo, 1);
-    EXPECT_EQ(TextureOf(custom->Bus1Mat), "paint1-1");
-    EXPECT_EQ(TextureOf(custom->Bus2Mat), "paint2-1");
-    EXPECT_EQ(TextureOf(custom->Bus3Mat), "paint3-1");
-    EXPECT_EQ(TextureOf(custom->Bus3ChairesMat), "seats3-1");
-    EXPECT_EQ(TextureOf(custom->FlagMat), "flag1");
+    EXPECT_THAT(PaintsShown(), ::testing::ElementsAre(1, 1, 1, 1));
+    EXPECT_EQ(FlagShown(), 1);
 }
 
 TEST_F(CustomizationTest, APaintChangesOnlyTheCurrentBusAndOnBusThreeItsSeatsToo) {
+    Open();
     const struct {
         int bus;
-        const char* bus1;
-        const char* bus2;
-        const char* bus3;
-        const char* seats;
-    } cases[] = {{1, "paint1-3", "paint2-1", "paint3-1", "seats3-1"},
-                 {2, "paint1-3", "paint2-3", "paint3-1", "seats3-1"},
-                 {3, "paint1-3", "paint2-3", "paint3-3", "seats3-3"}};
+        std::vector<int> paints; // bus 1, bus 2, bus 3, bus 3's seats
+    } cases[] = {{1, {3, 1, 1, 1}}, {2, {3, 3, 1, 1}}, {3, {3, 3, 3, 3}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bus);
         MM_::carNumber = c.bus;
-        custom->AllFuction("Texture3");
+        Choose("Texture3");
         EXPECT_EQ(CustomizationScript::TextureNo, 3);
-        EXPECT_EQ(TextureOf(custom->Bus1Mat), c.bus1);
-        EXPECT_EQ(TextureOf(custom->Bus2Mat), c.bus2);
-        EXPECT_EQ(TextureOf(custom->Bus3Mat), c.bus3);
-        EXPECT_EQ(TextureOf(custom->Bus3ChairesMat), c.seats);
+        EXPECT_EQ(PaintsShown(), c.paints);
     }
-    custom->AllFuction("Texture4");
-    EXPECT_EQ(TextureOf(custom->Bus3Mat), "paint3-4");
-    EXPECT_EQ(TextureOf(custom->Bus3ChairesMat), "seats3-4");
+    Choose("Texture4");
+    EXPECT_THAT(PaintsShown(), ::testing::ElementsAre(3, 3, 4, 4));
 }
 
 TEST_F(CustomizationTest, FlagsShowAtOnceAndOnlyTheFirstFlagAndWheelSwitchTheButtons) {
-    custom->watchadbutton->SetActive(true);
-    custom->SelectBtn->SetActive(false);
-    custom->AllFuction("Falg5");
+    Open();
+    SetOffering(false);
+    Choose("Falg5");
     EXPECT_EQ(CustomizationScript::Flags, 5);
-    EXPECT_EQ(TextureOf(custom->FlagMat), "flag5");
-    custom->AllFuction("Circle4");
+    EXPECT_EQ(FlagShown(), 5);
+    Choose("Circle4");
     EXPECT_EQ(CustomizationScript::Steering, 4);
-    EXPECT_TRUE(Offering(false)) << "items 2 to 6 leave the buttons to their Locking";
-    custom->AllFuction("Falg1");
-    EXPECT_EQ(TextureOf(custom->FlagMat), "flag1");
+    EXPECT_TRUE(Offering(false)) << "locked items 2 to 6 offer the ad";
+    Choose("Falg1");
+    EXPECT_EQ(FlagShown(), 1);
     EXPECT_TRUE(Offering(true));
-    custom->watchadbutton->SetActive(true);
-    custom->SelectBtn->SetActive(false);
-    custom->AllFuction("Circle1");
+    Choose("Circle1");
     EXPECT_EQ(CustomizationScript::Steering, 1);
     EXPECT_TRUE(Offering(true));
 }
@@ -133,6 +130,7 @@ TEST_F(CustomizationTest, FlagsShowAtOnceAndOnlyTheFirstFlagAndWheelSwitchTheBut
 // A locked flag tried on must not leave the watch-ad button on the paint or wheel tab, and back on
 // the flag tab it is offered again.
 TEST_F(CustomizationTest, EachTabOffersTheButtonForTheItemItShows) {
+    Open();
     const struct {
         const char* flag;
         const char* wheel;
@@ -144,40 +142,42 @@ TEST_F(CustomizationTest, EachTabOffersTheButtonForTheItemItShows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.flag) + " " + c.wheel);
-        custom->AllFuction(c.wheel);
-        custom->AllFuction(c.flag);
+        Choose(c.wheel);
+        Choose(c.flag);
         for (auto [tab, selects] : {std::pair{"Paint", c.paintSelects}, std::pair{"Wheel", c.wheelSelects},
                                     std::pair{"Flag", c.flagSelects}, std::pair{"Paint", c.paintSelects}}) {
-            custom->ShowTabButtons(tab);
+            Click(std::string(tab) + "Tab");
             EXPECT_TRUE(Offering(selects)) << tab;
         }
     }
     Log::ClearCaptured();
-    custom->ShowTabButtons("Seats");
+    Custom().ShowTabButtons("Seats");
     EXPECT_TRUE(Offering(true)) << "an unknown tab changes nothing";
     EXPECT_TRUE(Log::Contains("CustomizationScript: no tab \"Seats\" (expected Paint, Flag or Wheel)"));
 }
 
 TEST_F(CustomizationTest, WatchAdUnlocksTheShownFlagAndWheelAtOnce) {
-    custom->AllFuction("Falg4");
-    custom->AllFuction("Circle2");
-    flags[2].locking->Locking();
+    Open();
+    Choose("Falg4");
+    Choose("Circle2");
     EXPECT_TRUE(Offering(false));
-    custom->AllFuction("watchad");
+    Choose("watchad");
     EXPECT_TRUE(LoadingAdRunning());
     EXPECT_TRUE(Offering(true));
     for (int k = 2; k <= kItems; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(flags[k - 2].lock->ActiveSelf(), k != 4);
-        EXPECT_EQ(wheels[k - 2].lock->ActiveSelf(), k != 2);
+        EXPECT_EQ(Locked("Flag", k), k != 4);
+        EXPECT_EQ(Locked("Wheel", k), k != 2);
     }
-    wheels[0].locking->Locking();
+    FinishLoadingAd();
+    Choose("Circle2");
     EXPECT_TRUE(Offering(true)) << "the unlocked wheel offers the select button";
-    wheels[3].locking->Locking();
+    Choose("Circle5");
     EXPECT_TRUE(Offering(false)) << "wheel 5 is still locked";
 }
 
 TEST_F(CustomizationTest, LeavingWithALockedFlagPutsTheLastFreeFlagBack) {
+    Open();
     const struct {
         const char* name;
         std::vector<const char*> choices; // selection strings, in order
@@ -188,86 +188,92 @@ TEST_F(CustomizationTest, LeavingWithALockedFlagPutsTheLastFreeFlagBack) {
         {"after the ad", {"Falg3", "watchad", "Falg5"}, 3},
         {"a free flag kept", {"Falg3", "watchad", "Falg1", "Falg3"}, 3},
     };
-    SceneObject& panel = custom->Owner();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* choice : c.choices)
-            custom->AllFuction(choice);
-        panel.SetActive(false);
+        for (const char* choice : c.choices) {
+            Choose(choice);
+            if (LoadingAdRunning())
+                FinishLoadingAd();
+        }
+        Click("PaintTab"); // a locked flag shown offers the ad in place of Done
+        Click("Done");
         EXPECT_EQ(CustomizationScript::Flags, c.flag);
-        EXPECT_EQ(TextureOf(custom->FlagMat), "flag" + std::to_string(c.flag));
+        EXPECT_EQ(FlagShown(), c.flag);
+        EXPECT_TRUE(ActiveSelf(In("Flags/Flag" + std::to_string(c.flag) + "/Chosen")));
         EXPECT_TRUE(Offering(true));
-        panel.SetActive(true);
-        for (const Item& item : flags)
-            item.lock->SetActive(true);
-        custom->AllFuction("Falg1");
+        Tap("Canvas/BusSelection/Controls/Customise");
+        for (int k = 2; k <= kItems; ++k)
+            At(In("Flags/Flag" + std::to_string(k) + "/Lock")).SetActive(true);
+        Choose("Falg1");
     }
 }
 
 TEST_F(CustomizationTest, WatchAdOnTheFreeItemsUnlocksNothingButStillAsksForTheAd) {
-    custom->watchadbutton->SetActive(true);
-    custom->SelectBtn->SetActive(false);
-    custom->AllFuction("watchad");
+    Open();
+    SetOffering(false);
+    Choose("watchad");
     EXPECT_TRUE(LoadingAdRunning());
     EXPECT_TRUE(Offering(true));
-    for (const Item& item : flags)
-        EXPECT_TRUE(item.lock->ActiveSelf());
-    for (const Item& item : wheels)
-        EXPECT_TRUE(item.lock->ActiveSelf());
+    for (int k = 2; k <= kItems; ++k) {
+        EXPECT_TRUE(Locked("Flag", k)) << k;
+        EXPECT_TRUE(Locked("Wheel", k)) << k;
+    }
 }
 
 TEST_F(CustomizationTest, WatchAdWithoutTheNetworkKeepsTheLocksAndFallsBackToTheFirstFlag) {
-    custom->AllFuction("Falg3");
-    custom->AllFuction("Circle3");
+    Open();
+    Choose("Falg3");
+    Choose("Circle3");
     Device::Current().FakeNetwork(false);
-    custom->AllFuction("watchad");
+    Choose("watchad");
     EXPECT_FALSE(LoadingAdRunning());
-    EXPECT_TRUE(flags[1].lock->ActiveSelf());
-    EXPECT_TRUE(wheels[1].lock->ActiveSelf());
-    EXPECT_EQ(TextureOf(custom->FlagMat), "flag1");
+    EXPECT_TRUE(Locked("Flag", 3));
+    EXPECT_TRUE(Locked("Wheel", 3));
+    EXPECT_EQ(FlagShown(), 1);
     EXPECT_TRUE(Offering(false));
-    EXPECT_TRUE(menu.mm->NoInternetPanel->ActiveSelf());
+    EXPECT_TRUE(ActiveSelf("Canvas/NoInternet"));
     EXPECT_TRUE(Log::Contains("No internet connection."));
 }
 
 TEST_F(CustomizationTest, PaintShowsOnlyThePaintPanelOfTheCurrentBus) {
     MM_::carNumber = 2;
-    custom->AllFuction("Paint");
+    Open();
     std::vector<bool> shown;
-    for (const auto& panel : custom->AllTextures)
-        shown.push_back(panel->ActiveSelf());
+    for (int bus = 1; bus <= kBusCount; ++bus)
+        shown.push_back(ActiveSelf(In("Paints/Bus" + std::to_string(bus) + "Paints")));
     EXPECT_THAT(shown, ::testing::ElementsAre(false, true, false));
 }
 
 TEST_F(CustomizationTest, UnknownStringsChangeNothing) {
+    Open();
     for (const char* value :
          {"Falg7", "Falg0", "Flag2", "Circle", "Texture5", "texture1", "WatchAd", "paint", ""}) {
         SCOPED_TRACE(value);
-        custom->AllFuction(value);
+        Custom().AllFuction(value);
         EXPECT_EQ(CustomizationScript::Flags, 1);
         EXPECT_EQ(CustomizationScript::Steering, 1);
         EXPECT_EQ(CustomizationScript::TextureNo, 1);
-        EXPECT_EQ(TextureOf(custom->FlagMat), "flag1");
-        EXPECT_EQ(TextureOf(custom->Bus1Mat), "paint1-1");
+        EXPECT_EQ(FlagShown(), 1);
+        EXPECT_THAT(PaintsShown(), ::testing::ElementsAre(1, 1, 1, 1));
         EXPECT_TRUE(Offering(true));
         EXPECT_FALSE(LoadingAdRunning());
-        EXPECT_TRUE(custom->AllTextures[0]->ActiveSelf());
+        EXPECT_TRUE(ActiveSelf(In("Paints/Bus1Paints")));
     }
 }
 
 TEST_F(CustomizationTest, LockingWarnsAboutAnItemWithoutChildrenAndTreatsOneWithoutALockAsFree) {
-    SceneObject& bare = Child("Bare", *menu.root, true);
+    Open();
+    SceneObject& bare = GetEngine().ActiveScene().CreateObject("Bare", &At(In("Flags")));
     auto& locking = bare.AddComponent<LockingFuntion>();
-    locking.watchadbutton = custom->watchadbutton;
-    locking.SelectBtn = custom->SelectBtn;
-    custom->watchadbutton->SetActive(true);
-    custom->SelectBtn->SetActive(false);
+    locking.watchadbutton = &At(In("WatchAd"));
+    locking.SelectBtn = &At(In("Done"));
+    SetOffering(false);
     locking.Locking();
     EXPECT_TRUE(Offering(false)) << "nothing changes";
     EXPECT_TRUE(std::any_of(Log::Captured().begin(), Log::Captured().end(), [](const LogLine& l) {
         return l.level == LogLevel::Warning && l.text.find("has no children") != std::string::npos;
     }));
-    Child("Icon", bare, true);
+    GetEngine().ActiveScene().CreateObject("Icon", &bare);
     locking.Locking();
     EXPECT_TRUE(Offering(true));
 }

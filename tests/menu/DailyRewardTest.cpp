@@ -1,7 +1,15 @@
 #include "menu/DailyReward7.h"
-#include "tests/menu/MenuTest.h"
+#include "platform/anim/Animator.h"
+#include "platform/device/Device.h"
+#include "platform/ui/Button.h"
+#include "tests/menu/MenuSceneTest.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace bg::test {
 namespace {
@@ -14,50 +22,50 @@ constexpr std::int64_t kTenOClock = 638'000'000'000'000'000 + 10 * 3600 * kTicks
 constexpr int kDays = 7;
 constexpr int kOneDay = 24 * 3600;
 
-class DailyRewardTest : public MenuTest {
+// The menu's daily-reward panel, opened from the main menu with the clock held at 10:00.
+class DailyRewardTest : public MenuSceneTest {
 protected:
-    DailyRewardTest() { Device::Current().SetClockTicks(kTenOClock); }
-
-    /// The daily-reward panel as the scene has it, shown for the first time.
+    /// Starts the game with the clock at 10:00; preferences stored before ReachMenu are there
+    /// when the menu starts.
+    void LaunchAtTen() {
+        Launch();
+        Device::Current().SetClockTicks(kTenOClock);
+    }
+    /// Reaches the menu at 10:00 and opens the panel, whose wait is `secondsToWait`.
     DailyReward7& ShowPanel(int secondsToWait = kOneDay) {
-        SceneObject& panel = Child("DailyReward", *menu.root);
-        auto& reward = panel.AddComponent<DailyReward7>();
-        reward.secondsToWait = secondsToWait;
-        for (int d = 0; d < kDays; ++d) {
-            SceneObject& day = Child("Day" + std::to_string(d + 1), panel, true);
-            auto& button = day.AddComponent<Button>();
-            auto& pulse = day.AddComponent<Animator>();
-            pulse.SetEnabled(false);
-            Child("Claimed", day);
-            reward.rewardButton.push_back(&button);
-            buttons.push_back(&button);
-            pulses.push_back(&pulse);
+        if (!game) {
+            LaunchAtTen();
+            ReachMenu();
         }
-        status = &Child("Status", panel, true).AddComponent<Text>();
-        reward.displayText = status;
-        reward.ClaimNextBtn = &Child("SkipWait", panel);
-        // The template waits under an inactive holder; its copies go to the scene root and show.
-        SceneObject& holder = Child("Templates", *menu.root);
-        SceneObject& popup = Child("RewardPopup", holder, true);
-        SceneObject& box = Child("Box", Child("Dim", popup, true), true);
-        Create("Amount", &box).AddComponent<Text>();
-        Create("DayLine", &box).AddComponent<Text>();
-        reward.RewardPrefabs = &popup;
-        panel.SetActive(true);
+        DailyReward7& reward = Reward();
+        reward.secondsToWait = secondsToWait;
+        Play("click Canvas/MainMenu/Daily");
         Step();
         return reward;
     }
+    DailyReward7& Reward() const { return Get<DailyReward7>("Canvas/DailyReward"); }
+    std::string DayPath(std::size_t day) const {
+        return "Canvas/DailyReward/Card/Days/Day" + std::to_string(day + 1);
+    }
+    Button& DayButton(std::size_t day) const { return Get<Button>(DayPath(day)); }
+    bool Pulsing(std::size_t day) const { return Get<Animator>(DayPath(day)).Enabled(); }
+    bool Claimed(std::size_t day) const { return ActiveSelf(DayPath(day) + "/Claimed"); }
+    bool SkipShown() const { return ActiveSelf("Canvas/DailyReward/Card/SkipWait"); }
+    const std::string& Status() const { return Get<Text>("Canvas/DailyReward/Card/Status").text; }
+    /// Taps today's button, as the player claims.
+    void Claim() { Play("click " + DayPath(static_cast<std::size_t>(Day()))); }
     void Wait(double seconds) {
         Device::Current().AdvanceClock(seconds);
         Step();
     }
-    int Day() const { return Prefs().GetInt(prefs::kDay); }
-    int Coins() const { return Prefs().GetInt(prefs::kCoins); }
+    static int Day() { return Prefs().GetInt(prefs::kDay); }
+    static int Coins() { return Prefs().GetInt(prefs::kCoins); }
     /// The pop-ups shown so far: amount and day line of each copy, oldest first.
     std::vector<std::string> Popups() const {
         std::vector<std::string> out;
-        for (std::size_t i = 0; i < ActiveScene().RootCount(); ++i) {
-            const SceneObject& root = ActiveScene().Root(i);
+        const Scene& scene = GetEngine().ActiveScene();
+        for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+            const SceneObject& root = scene.Root(i);
             if (root.Name() != "RewardPopup")
                 continue;
             const SceneObject& box = root.Child(0).Child(0);
@@ -67,41 +75,44 @@ protected:
         }
         return out;
     }
-    Scene& ActiveScene() const { return const_cast<Engine&>(engine).ActiveScene(); }
-
-    std::vector<Button*> buttons;
-    std::vector<Animator*> pulses;
-    Text* status = nullptr;
+    static std::vector<std::string> Errors() {
+        std::vector<std::string> out;
+        for (const LogLine& line : Log::Captured())
+            if (line.level == LogLevel::Error)
+                out.push_back(line.text);
+        return out;
+    }
 };
 
 TEST_F(DailyRewardTest, TheFirstStartMakesDayOneClaimableAtOnceForThreeHundredCoins) {
-    StartMenu();
     DailyReward7& reward = ShowPanel();
     EXPECT_EQ(Prefs().GetInt(prefs::kFirstDay), 1);
     EXPECT_EQ(Prefs().GetString(prefs::kLastRewarded), "0");
     EXPECT_TRUE(reward.canGetReward);
-    EXPECT_EQ(status->text, "Claim Today's Reward!");
-    EXPECT_TRUE(buttons[0]->interactable);
-    EXPECT_TRUE(pulses[0]->Enabled());
-    EXPECT_FALSE(reward.ClaimNextBtn->ActiveSelf());
+    EXPECT_EQ(Status(), "Claim Today's Reward!");
+    EXPECT_TRUE(DayButton(0).interactable);
+    EXPECT_TRUE(Pulsing(0));
+    for (std::size_t day = 1; day < kDays; ++day)
+        EXPECT_FALSE(Pulsing(day)) << "only the claimable day pulses: day " << day + 1;
+    EXPECT_FALSE(SkipShown());
 
-    reward.GetReward();
+    Claim();
     EXPECT_EQ(Coins(), 300);
     EXPECT_EQ(Day(), 1);
     EXPECT_EQ(Prefs().GetString(prefs::kLastRewarded), std::to_string(kTenOClock));
     EXPECT_THAT(Popups(), ElementsAreArray({"300coins / YOU GOT YOUR DAY 1 REWARD"}));
-    EXPECT_EQ(menu.coins[0]->text, "300$");
-    EXPECT_TRUE(reward.ClaimNextBtn->ActiveSelf());
-    EXPECT_FALSE(buttons[0]->Enabled());
-    EXPECT_FALSE(pulses[0]->Enabled());
-    EXPECT_EQ(buttons[0]->Owner().GetTransform().LocalScale(), Vector3(1));
-    EXPECT_TRUE(buttons[0]->Owner().Child(0).ActiveSelf()) << "the claimed mark";
+    for (const char* display : kCoins)
+        EXPECT_EQ(Get<Text>(display).text, "300$") << display;
+    EXPECT_TRUE(SkipShown());
+    EXPECT_FALSE(DayButton(0).Enabled());
+    EXPECT_FALSE(Pulsing(0));
+    EXPECT_EQ(At(DayPath(0)).GetTransform().LocalScale(), Vector3(1));
+    EXPECT_TRUE(Claimed(0));
 }
 
 TEST_F(DailyRewardTest, ADayAfterAClaimTheCountdownShowsEachPartInTwoDigitsBetweenQuotationMarks) {
-    StartMenu();
     DailyReward7& reward = ShowPanel();
-    reward.GetReward(); // at 10:00
+    Claim(); // at 10:00
     const struct {
         double after; // seconds after the claim
         const char* text;
@@ -114,19 +125,18 @@ TEST_F(DailyRewardTest, ADayAfterAClaimTheCountdownShowsEachPartInTwoDigitsBetwe
         SCOPED_TRACE(c.after);
         Device::Current().SetClockTicks(kTenOClock + static_cast<std::int64_t>(c.after * kTicksPerSecond));
         Step();
-        EXPECT_EQ(status->text, c.text);
+        EXPECT_EQ(Status(), c.text);
         EXPECT_FALSE(reward.canGetReward);
-        EXPECT_FALSE(buttons[1]->interactable);
+        EXPECT_FALSE(DayButton(1).interactable);
     }
     Wait(1); // just after 10:00 the next day
     EXPECT_TRUE(reward.canGetReward);
-    EXPECT_EQ(status->text, "Claim Today's Reward!");
-    EXPECT_TRUE(buttons[1]->interactable);
-    EXPECT_TRUE(pulses[1]->Enabled());
+    EXPECT_EQ(Status(), "Claim Today's Reward!");
+    EXPECT_TRUE(DayButton(1).interactable);
+    EXPECT_TRUE(Pulsing(1));
 }
 
 TEST_F(DailyRewardTest, RewardsClimbToTwoThousandAndStayThereFromTheSeventhClaimOn) {
-    StartMenu();
     DailyReward7& reward = ShowPanel();
     const int coins[] = {300, 500, 700, 1000, 1200, 1500, 2000, 2000, 2000};
     const int dayAfter[] = {1, 2, 3, 4, 5, 6, 6, 6, 6};
@@ -136,14 +146,12 @@ TEST_F(DailyRewardTest, RewardsClimbToTwoThousandAndStayThereFromTheSeventhClaim
         SCOPED_TRACE("claim " + std::to_string(claim + 1));
         Wait(kOneDay + 1);
         ASSERT_TRUE(reward.canGetReward);
-        const Button& today = *reward.rewardButton.at(static_cast<std::size_t>(Day()));
-        EXPECT_TRUE(today.Enabled() && today.interactable) << "a player can tap it";
-        reward.ClaimNextBtn->SetActive(false);
-        reward.GetReward();
+        At("Canvas/DailyReward/Card/SkipWait").SetActive(false);
+        Claim(); // fails unless a player can tap today's button
         total += coins[claim];
         EXPECT_EQ(Coins(), total);
         EXPECT_EQ(Day(), dayAfter[claim]);
-        EXPECT_EQ(reward.ClaimNextBtn->ActiveSelf(), claim < 6) << "the skip button after days 1 to 6 only";
+        EXPECT_EQ(SkipShown(), claim < 6) << "the skip button after days 1 to 6 only";
         expected.push_back(std::to_string(coins[claim]) + "coins / YOU GOT YOUR DAY " +
                            std::to_string(dayAfter[claim]) + " REWARD");
     }
@@ -151,45 +159,42 @@ TEST_F(DailyRewardTest, RewardsClimbToTwoThousandAndStayThereFromTheSeventhClaim
 }
 
 TEST_F(DailyRewardTest, AClaimWhileWaitingMarksTheButtonButPaysNothing) {
-    StartMenu();
     DailyReward7& reward = ShowPanel();
-    reward.GetReward();
+    Claim();
     Wait(5);
     reward.GetReward();
     EXPECT_EQ(Coins(), 300);
     EXPECT_EQ(Day(), 1);
-    EXPECT_TRUE(buttons[1]->Owner().Child(0).ActiveSelf());
+    EXPECT_TRUE(Claimed(1));
     EXPECT_EQ(Popups().size(), 1u);
 }
 
 TEST_F(DailyRewardTest, SkippingTheWaitShowsTheLoadingAdAndMakesTheDayClaimableNextFrame) {
-    StartMenu();
     DailyReward7& reward = ShowPanel();
-    reward.GetReward();
+    Claim();
     Wait(60);
-    reward.WatchVideoToGetNext();
+    Play("click Canvas/DailyReward/Card/SkipWait");
     EXPECT_TRUE(LoadingAdRunning());
     EXPECT_EQ(Prefs().GetString(prefs::kLastRewarded), "0");
     EXPECT_FALSE(reward.canGetReward) << "the refresh sees it next frame";
     Step();
     EXPECT_TRUE(reward.canGetReward);
-    EXPECT_FALSE(reward.ClaimNextBtn->ActiveSelf());
-    EXPECT_TRUE(buttons[1]->interactable);
-    reward.GetReward();
+    EXPECT_FALSE(SkipShown());
+    EXPECT_TRUE(DayButton(1).interactable);
+    Claim();
     EXPECT_EQ(Coins(), 800);
 }
 
 TEST_F(DailyRewardTest, WithoutTheNetworkTheSkipOnlyShowsTheNoInternetPanel) {
-    StartMenu();
     DailyReward7& reward = ShowPanel();
-    reward.GetReward();
+    Claim();
     Device::Current().FakeNetwork(false);
-    reward.WatchVideoToGetNext();
+    Play("click Canvas/DailyReward/Card/SkipWait");
     Step();
     EXPECT_FALSE(reward.canGetReward);
     EXPECT_FALSE(LoadingAdRunning());
     EXPECT_EQ(Prefs().GetString(prefs::kLastRewarded), std::to_string(kTenOClock));
-    EXPECT_TRUE(menu.mm->NoInternetPanel->ActiveSelf());
+    EXPECT_TRUE(ActiveSelf("Canvas/NoInternet"));
     EXPECT_TRUE(Log::Contains("No internet connection."));
     reward.HandleShowResult();
     Step();
@@ -197,26 +202,29 @@ TEST_F(DailyRewardTest, WithoutTheNetworkTheSkipOnlyShowsTheNoInternetPanel) {
 }
 
 TEST_F(DailyRewardTest, TheSkipButtonShowsAtStartOnlyOnDayOne) {
+    LaunchAtTen();
+    ReachMenu();
     Prefs().SetInt(prefs::kFirstDay, 1);
     Prefs().SetString(prefs::kLastRewarded, std::to_string(kTenOClock));
     for (int day : {0, 1, 2}) {
         SCOPED_TRACE(day);
         Prefs().SetInt(prefs::kDay, day);
         NewVisit();
-        StartMenu();
-        EXPECT_EQ(ShowPanel().ClaimNextBtn->ActiveSelf(), day == 1);
+        ShowPanel();
+        EXPECT_EQ(SkipShown(), day == 1);
     }
 }
 
 TEST_F(DailyRewardTest, AClaimStoredInTheFutureCountsAsMadeNowSoTheWholeWaitApplies) {
     // The clock was moved back two hours after the last claim.
+    LaunchAtTen();
     Prefs().SetInt(prefs::kFirstDay, 1);
     Prefs().SetInt(prefs::kDay, 2);
     Prefs().SetString(prefs::kLastRewarded, std::to_string(kTenOClock + 2 * 3600 * kTicksPerSecond));
-    StartMenu();
+    ReachMenu();
     DailyReward7& reward = ShowPanel();
     EXPECT_FALSE(reward.canGetReward);
-    EXPECT_EQ(status->text, "Reward in \"24h 00m 00s\"");
+    EXPECT_EQ(Status(), "Reward in \"24h 00m 00s\"");
     EXPECT_EQ(Prefs().GetString(prefs::kLastRewarded), std::to_string(kTenOClock));
     reward.GetReward();
     EXPECT_EQ(Coins(), 0);
@@ -225,14 +233,13 @@ TEST_F(DailyRewardTest, AClaimStoredInTheFutureCountsAsMadeNowSoTheWholeWaitAppl
 }
 
 TEST_F(DailyRewardTest, TheClockGoingBackWhileTheMenuIsShownRestartsTheWaitFromNow) {
-    StartMenu();
     DailyReward7& reward = ShowPanel(600);
-    reward.GetReward();
+    Claim();
     Wait(300);
     Device::Current().AdvanceClock(-3600);
     Step();
     EXPECT_FALSE(reward.canGetReward);
-    EXPECT_EQ(status->text, "Reward in \"00h 10m 00s\"");
+    EXPECT_EQ(Status(), "Reward in \"00h 10m 00s\"");
     Wait(601);
     EXPECT_TRUE(reward.canGetReward);
 }
@@ -250,26 +257,25 @@ TEST_F(DailyRewardTest, AStoredDayOrBalanceOutOfRangeIsReadAsTheNearestValidOne)
         {3, prefs::kMaxCoins - 10, 3, prefs::kMaxCoins},
         {6, 2147483000, 6, prefs::kMaxCoins}, // near 2^31: an older build's claim wrapped here
     };
+    LaunchAtTen();
+    ReachMenu();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.storedDay);
         Prefs().SetInt(prefs::kDay.key, c.storedDay);
         Prefs().SetInt(prefs::kCoins.key, c.storedCoins);
         Prefs().SetString(prefs::kLastRewarded, "0");
         Log::ClearCaptured();
-        StartMenu();
-        DailyReward7& reward = ShowPanel();
-        EXPECT_TRUE(buttons[c.button]->interactable) << "the day's button is live";
+        NewVisit();
+        ShowPanel();
+        EXPECT_TRUE(DayButton(c.button).interactable) << "the day's button is live";
         EXPECT_TRUE(
             Log::Contains(fmt::format("Stored preference \"Day\" holds {}, expected a whole number from 0 "
                                       "to 6; reading it as {}",
                                       c.storedDay, c.button)) ||
             c.storedDay == static_cast<int>(c.button));
-        reward.GetReward();
+        Claim();
         EXPECT_EQ(Coins(), c.coinsAfter);
-        EXPECT_TRUE(Errors().empty());
-        buttons.clear();
-        pulses.clear();
-        NewVisit();
+        EXPECT_THAT(Errors(), ::testing::IsEmpty());
     }
 }
 

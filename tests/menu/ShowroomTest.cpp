@@ -2,7 +2,7 @@
 #include "platform/device/Device.h"
 #include "platform/sdk/AdSettings.h"
 #include "tests/menu/MenuSceneTest.h"
-#include "tests/menu/MenuTest.h"
+#include "tests/support/SceneTest.h"
 
 #include <gmock/gmock.h>
 
@@ -179,16 +179,13 @@ TEST_F(ShowroomTest, TheCameraAndFocusPointCloseSixPercentOfTheWayEachFrameWhate
     EXPECT_LT(glm::distance(mm().Target->GetTransform().Position(), bus), 1e-3f);
 }
 
-// The orbit alone, in an in-code menu.
-class OrbitTest : public MenuTest {
-protected:
-    OrbitTest() { StartMenu(); }
-};
+// The orbit alone: the showroom's turntables turn about themselves, which shows no orbit.
+class OrbitTest : public SceneTest {};
 
 TEST_F(OrbitTest, TheOrbitTurnsAboutTheVerticalAxisThroughItsCentreOnlyWhileSwitchedOn) {
-    SceneObject& pivot = Child("Pivot", *menu.root, true);
+    SceneObject& pivot = Create("Pivot");
     pivot.GetTransform().SetPosition(Vector3(5, 0, 5));
-    SceneObject& orbiting = Child("Orbiting", *menu.root, true);
+    SceneObject& orbiting = Create("Orbiting");
     orbiting.GetTransform().SetPosition(Vector3(5, 2, 9));
     auto& orbit = orbiting.AddComponent<CameraRotateAround>();
     orbit.RotateCamera = &orbiting;

@@ -1,6 +1,7 @@
 #include "level/SteeringController.h"
 
-#include "tests/level/LevelTest.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "tests/level/LevelSceneTest.h"
 
 #include <gmock/gmock.h>
 
@@ -10,35 +11,10 @@
 namespace bg::test {
 namespace {
 
-constexpr float kRestTurn = 15; // the wheel's authored tilt in the bus
+constexpr const char* kLeft = "Canvas/DrivingHud/ControlBtns/ArrowControls/LeftArrow";
+constexpr const char* kRight = "Canvas/DrivingHud/ControlBtns/ArrowControls/RightArrow";
 
-// The steering wheel of the driver's view, inside bus 1, with the camera in the driver's view.
-class SteeringControllerTest : public LevelTest {
-protected:
-    SteeringControllerTest() {
-        l = BuildLevel();
-        wheelObject = &Create("SteeringWheel", l.buses[0]);
-        wheelObject->GetTransform().SetLocalEulerAngles(Vector3(kRestTurn, 0, 0));
-        wheel = &wheelObject->AddComponent<SteeringController>();
-        l.cameraRig->GetComponent<VehicleCamera>()->Interior = true;
-        StartLevel(l);
-        rest = wheelObject->GetTransform().LocalRotation();
-    }
-    float FromRest() const { return SteeringController::AngleBetween(Turn(), rest); }
-    Quaternion Turn() const { return wheelObject->GetTransform().LocalRotation(); }
-    /// The rest rotation turned about the wheel's own forward axis.
-    Quaternion Turned(float degrees) const {
-        return rest * glm::angleAxis(glm::radians(degrees), Vector3(0, 0, 1));
-    }
-    void SetInterior(bool interior) { l.cameraRig->GetComponent<VehicleCamera>()->Interior = interior; }
-
-    Level l;
-    SceneObject* wheelObject = nullptr;
-    SteeringController* wheel = nullptr;
-    Quaternion rest;
-};
-
-TEST_F(SteeringControllerTest, TheAngleFormulaCountsTinyDifferencesAsNone) {
+TEST(SteeringAngleTest, TheAngleFormulaCountsTinyDifferencesAsNone) {
     const Quaternion a = EulerDegrees(Vector3(0, 30, 0));
     EXPECT_NEAR(SteeringController::AngleBetween(a, EulerDegrees(Vector3(0, 90, 0))), 60, 1e-2f);
     EXPECT_NEAR(SteeringController::AngleBetween(a, -a), 0, 1e-4f) << "a rotation and its negation";
@@ -46,18 +22,51 @@ TEST_F(SteeringControllerTest, TheAngleFormulaCountsTinyDifferencesAsNone) {
     EXPECT_GT(SteeringController::AngleBetween(a, a * EulerDegrees(Vector3(0, 0.5f, 0))), 0.4f);
 }
 
+// The steering wheel on bus 1's dashboard in level 1, driven by the arrow buttons (which call the
+// wheels of all three buses) with the camera in the driver's view.
+class SteeringControllerTest : public LevelSceneTest {
+protected:
+    SteeringControllerTest() {
+        ReadyToDrive(1);
+        Play("click Canvas/DrivingHud/Hud/ControlButton"); // from the wheel to the arrows
+        DriverView(true);
+        Step();
+        rest = Turn();
+    }
+    SceneObject& WheelOf(int bus) const {
+        return At("Buses/Bus_" + std::to_string(bus) + "/Dashboard/SteeringWheel");
+    }
+    SteeringController& Wheel() const { return WheelOf(1).Require<SteeringController>(); }
+    Quaternion Turn() const { return WheelOf(1).GetTransform().LocalRotation(); }
+    float FromRest() const { return SteeringController::AngleBetween(Turn(), rest); }
+    /// The rest rotation turned about the wheel's own forward axis.
+    Quaternion Turned(float degrees) const {
+        return rest * glm::angleAxis(glm::radians(degrees), Vector3(0, 0, 1));
+    }
+    /// Taps the view button until the camera is in the driver's view, or out of it.
+    void DriverView(bool inside) {
+        for (int tap = 0; tap < 3 && Get<VehicleCamera>("VehicleCameraRig").Interior != inside; ++tap)
+            Play("click Canvas/DrivingHud/Hud/ViewButton");
+        ASSERT_EQ(Get<VehicleCamera>("VehicleCameraRig").Interior, inside);
+    }
+    void Press(const char* arrow) { Play(std::string("press ") + arrow); }
+    void Release(const char* arrow) { Play(std::string("release ") + arrow); }
+
+    Quaternion rest;
+};
+
 TEST_F(SteeringControllerTest, HeldTheWheelReachesSixtyDegreesInHalfASecondAndReturnsInAThird) {
     struct Case {
-        const char* side;
+        const char* arrow;
         bool left;
         float turn;
     };
-    const std::vector<Case> cases = {{"left", true, -60}, {"right", false, 60}};
+    const std::vector<Case> cases = {{kLeft, true, -60}, {kRight, false, 60}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.side);
-        c.left ? wheel->StartRotateLeft() : wheel->StartRotateRight();
-        EXPECT_TRUE(wheel->isRotating);
-        EXPECT_EQ(wheel->isRotatingLeft, c.left);
+        SCOPED_TRACE(c.arrow);
+        Press(c.arrow);
+        EXPECT_TRUE(Wheel().isRotating);
+        EXPECT_EQ(Wheel().isRotatingLeft, c.left);
         Simulate(0.25f);
         EXPECT_NEAR(FromRest(), 30, 2.5f);
         Simulate(0.25f);
@@ -66,8 +75,8 @@ TEST_F(SteeringControllerTest, HeldTheWheelReachesSixtyDegreesInHalfASecondAndRe
         EXPECT_NEAR(SteeringController::AngleBetween(Turn(), Turned(c.turn)), 0, 1e-3f)
             << "stays at full turn";
 
-        wheel->StopRotation();
-        EXPECT_FALSE(wheel->isRotating);
+        Release(c.arrow);
+        EXPECT_FALSE(Wheel().isRotating);
         Simulate(0.25f);
         EXPECT_NEAR(FromRest(), 15, 3.5f);
         Simulate(1.0f / 12 + kDt);
@@ -76,39 +85,41 @@ TEST_F(SteeringControllerTest, HeldTheWheelReachesSixtyDegreesInHalfASecondAndRe
 }
 
 TEST_F(SteeringControllerTest, OutsideTheDriversViewTheButtonsLeaveTheWheelAlone) {
-    SetInterior(false);
-    wheel->StartRotateRight();
+    DriverView(false);
+    Press(kRight);
     Simulate(0.5f);
-    EXPECT_FALSE(wheel->isRotating);
+    Release(kRight);
+    EXPECT_FALSE(Wheel().isRotating);
     EXPECT_EQ(Turn(), rest);
 
     // Held in the driver's view, then the view changes: the wheel stays turned until a release
     // is seen in the driver's view.
-    SetInterior(true);
-    wheel->StartRotateRight();
+    DriverView(true);
+    Press(kRight);
     Simulate(1);
-    SetInterior(false);
-    wheel->StopRotation();
-    EXPECT_TRUE(wheel->isRotating);
+    DriverView(false);
+    Release(kRight);
+    EXPECT_TRUE(Wheel().isRotating);
     Simulate(1);
     EXPECT_NEAR(FromRest(), 60, 1e-2f);
-    SetInterior(true);
-    wheel->StopRotation();
+    DriverView(true);
+    Press(kRight);
+    Release(kRight);
     Simulate(0.4f);
     EXPECT_EQ(Turn(), rest);
 }
 
 TEST_F(SteeringControllerTest, PressingDuringTheReturnTurnsAgainAndKeepsOneReturn) {
-    wheel->StartRotateLeft();
+    Press(kLeft);
     Simulate(1);
-    wheel->StopRotation();
+    Release(kLeft);
     Simulate(0.1f); // about 20 degrees back
-    wheel->StartRotateRight();
+    Press(kRight);
     Simulate(0.1f); // 12 degrees on towards the right
     const float from = FromRest();
     EXPECT_NEAR(from, 27, 3);
-    wheel->StopRotation();
-    wheel->StopRotation();
+    Release(kRight);
+    Wheel().StopRotation(); // a second release
     // One return at 180 degrees a second: two would be back in half the time.
     Simulate(0.75f * from / 180);
     EXPECT_GT(FromRest(), 0.1f * from);
@@ -116,19 +127,18 @@ TEST_F(SteeringControllerTest, PressingDuringTheReturnTurnsAgainAndKeepsOneRetur
     EXPECT_EQ(Turn(), rest);
 }
 
-TEST_F(SteeringControllerTest, TheWheelOfABusNotInPlayIgnoresTheButtonsQuietly) {
-    // The buttons call the wheels of all three buses; buses 2 and 3 stay inactive.
-    SceneObject& idleObject = Create("SteeringWheel", l.buses[1]);
-    auto& idle = idleObject.AddComponent<SteeringController>();
-    for (SteeringController* w : {wheel, &idle})
-        w->StartRotateLeft();
+TEST_F(SteeringControllerTest, TheWheelsOfTheBusesNotInPlayIgnoreTheButtonsQuietly) {
+    const Quaternion idleRest = WheelOf(2).GetTransform().LocalRotation();
+    Log::ClearCaptured();
+    Press(kLeft);
     Simulate(0.5f);
-    for (SteeringController* w : {wheel, &idle})
-        w->StopRotation();
+    Release(kLeft);
     Simulate(0.5f);
 
-    EXPECT_FALSE(idle.isRotating);
-    EXPECT_EQ(idleObject.GetTransform().LocalRotation(), Quaternion(1, 0, 0, 0));
+    for (int bus : {2, 3}) {
+        EXPECT_FALSE(WheelOf(bus).Require<SteeringController>().isRotating) << "bus " << bus;
+        EXPECT_EQ(WheelOf(bus).GetTransform().LocalRotation(), idleRest) << "bus " << bus;
+    }
     EXPECT_EQ(Turn(), rest) << "the bus in play turned and returned";
     std::vector<std::string> complaints;
     for (const LogLine& line : Log::Captured())
@@ -138,13 +148,13 @@ TEST_F(SteeringControllerTest, TheWheelOfABusNotInPlayIgnoresTheButtonsQuietly) 
 }
 
 TEST_F(SteeringControllerTest, TheRestTurnsWithTheBus) {
-    l.buses[0]->GetTransform().SetEulerAngles(Vector3(0, 120, 0));
-    wheel->StartRotateRight();
+    Bus().GetTransform().SetEulerAngles(Vector3(0, 120, 0));
+    Press(kRight);
     Simulate(0.5f);
-    wheel->StopRotation();
+    Release(kRight);
     Simulate(0.5f);
     EXPECT_EQ(Turn(), rest) << "at rest in the bus, wherever the bus points";
-    EXPECT_EQ(wheel->originalRotation, rest);
+    EXPECT_EQ(Wheel().originalRotation, rest);
 }
 
 } // namespace

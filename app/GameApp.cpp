@@ -67,6 +67,7 @@ std::optional<int> GameApp::Start() {
         return failed;
 
     m_engine = std::make_unique<Engine>();
+    m_engine->AddSystem(std::make_unique<Device>());
     m_input = &m_engine->AddSystem(std::make_unique<InputSystem>());
     SdkConfig sdk = m_options.sdk;
     sdk.consentPath = ConsentService::PathBeside(m_options.prefsPath);

@@ -1,5 +1,6 @@
 #include "platform/device/Device.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/HostSystem.h"
 
@@ -52,20 +53,7 @@ bool IsWebUrl(std::string_view url) {
 } // namespace
 
 Device& Device::Current() {
-    static Device device;
-    return device;
-}
-
-void Device::ResetFakes() {
-    m_clockOffset = 0;
-    m_pinnedTicks.reset();
-    m_fakeNetwork.reset();
-    m_fakeMemoryMB.reset();
-    m_urlOpener = nullptr;
-    m_openedUrls.clear();
-    m_quitRequested = false;
-    m_sleepTimeout = kSystemSleep;
-    m_targetFrameRate = kDefaultFrameRate;
+    return Engine::Get().System<Device>();
 }
 
 std::int64_t Device::NowTicks() const {

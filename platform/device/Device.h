@@ -2,6 +2,7 @@
 // The game's view of the device: local clock, network, memory, URL opening, quitting and display
 // settings. Every reading can be faked, for tests and for the automation console.
 
+#include "platform/core/EngineSystem.h"
 #include "platform/device/ProgramLauncher.h"
 
 #include <cstdint>
@@ -13,26 +14,27 @@
 
 namespace bg {
 
-class Device {
+/// An engine system without frame work: each engine (the game's, a test's) has its own, fakes
+/// included, so nothing faked outlives it.
+class Device : public EngineSystem {
 public:
     static constexpr std::int64_t kTicksPerSecond = 10'000'000;
     static constexpr int kSystemSleep = -2;
     static constexpr int kNeverSleep = -1;
     static constexpr int kDefaultFrameRate = -1;
 
+    Device() = default;
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
-    /// The process-wide device. Main thread only.
+    /// The running engine's device; throws when no engine runs or it has none.
     static Device& Current();
-    /// Drops every fake, recorded URL, quit request and setting: the real device as at start.
-    void ResetFakes();
 
     /// Local date and time in 100 ns ticks since 0001-01-01 00:00 local time.
     std::int64_t NowTicks() const;
     /// Moves the clock by `seconds` (negative moves it back); moves the pinned time when pinned.
     void AdvanceClock(double seconds);
-    /// Pins the clock at `ticks` until ResetFakes; AdvanceClock still moves it.
+    /// Pins the clock at `ticks`; AdvanceClock still moves it.
     void SetClockTicks(std::int64_t ticks);
 
     /// True when a non-loopback interface with an address is up and running, or the faked value.
@@ -64,8 +66,6 @@ public:
     int TargetFrameRate() const { return m_targetFrameRate; }
 
 private:
-    Device() = default;
-
     std::int64_t m_clockOffset = 0;
     std::optional<std::int64_t> m_pinnedTicks;
     std::optional<bool> m_fakeNetwork;

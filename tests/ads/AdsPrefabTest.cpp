@@ -28,7 +28,6 @@ protected:
 
     AdsPrefabTest() {
         AdmobManager::_isInitialized.reset();
-        Device::Current().ResetFakes();
         RegisterUiClasses(Registry::Global());
         RegisterAdsClasses(Registry::Global());
         fs::create_directories(dir / "prefabs");
@@ -42,6 +41,7 @@ protected:
         AdmobManager::_isInitialized.reset();
     }
 
+    Device& device = engine.AddSystem(std::make_unique<Device>());
     SdkSystem& sdk = engine.AddSystem(std::make_unique<SdkSystem>(SdkConfig{}));
 };
 

@@ -27,13 +27,11 @@ protected:
     AdsTest() {
         AdmobManager::_isInitialized.reset();
         AdsConsentController::Showform = nullptr;
-        Device::Current().ResetFakes();
         Random::Seed(3);
     }
     ~AdsTest() override {
         AdmobManager::_isInitialized.reset();
         AdsConsentController::Showform = nullptr;
-        Device::Current().ResetFakes();
     }
 
     static SdkConfig Config() {
@@ -127,6 +125,7 @@ protected:
             std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text == text; }));
     }
 
+    Device& device = engine.AddSystem(std::make_unique<Device>());
     SdkSystem& sdk = engine.AddSystem(std::make_unique<SdkSystem>(Config()));
     AdNetwork& network = sdk.Ads();
     Tree root = Build("Ads");

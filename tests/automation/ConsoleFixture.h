@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 
 namespace bg::test {
@@ -97,7 +98,6 @@ protected:
         engine.ReplaceActiveScene(std::make_unique<Scene>("Menu", 1));
         BuildScene();
     }
-    ~ConsoleFixture() override { Device::Current().ResetFakes(); }
 
     ScriptRun RunScript(const std::string& script, bool readAhead = true) {
         std::istringstream in(script);
@@ -118,6 +118,7 @@ protected:
 
     MemoryPreferences prefs; // before the engine, which may still write while it unloads
     Engine engine;
+    Device& device = engine.AddSystem(std::make_unique<Device>());
     Probe* probe = nullptr;
 
 private:

@@ -1,9 +1,10 @@
 #pragma once
-// The device tests' shared parts: the wall clock they compare with, and a fixture that leaves
-// no fake behind.
+// The device tests' shared parts: the wall clock they compare with, and a fixture whose engine
+// has a device of its own.
 
 #include "platform/device/Device.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -62,11 +64,7 @@ private:
 
 class DeviceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Device::Current().ResetFakes();
-        Log::ClearCaptured();
-    }
-    void TearDown() override { Device::Current().ResetFakes(); }
+    void SetUp() override { Log::ClearCaptured(); }
 
     // NowTicks lies within the wall-clock second(s) around the call, shifted by `shift`.
     static void ExpectWallClock(std::int64_t shift) {
@@ -76,6 +74,9 @@ protected:
         EXPECT_GE(ticks, before + shift);
         EXPECT_LT(ticks, after + shift + kSecond);
     }
+
+    Engine engine;
+    Device& device = engine.AddSystem(std::make_unique<Device>());
 };
 
 } // namespace bg::device_test

@@ -1,5 +1,7 @@
 #include "tests/device/DeviceFixture.h"
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +13,6 @@ using namespace device_test;
 using namespace std::string_view_literals;
 
 TEST_F(DeviceTest, ClockFakesShiftAndPinTime) {
-    Device& device = Device::Current();
     device.AdvanceClock(3600);
     ExpectWallClock(3600 * kSecond);
     device.AdvanceClock(-7200.5);
@@ -25,9 +26,6 @@ TEST_F(DeviceTest, ClockFakesShiftAndPinTime) {
     EXPECT_EQ(device.NowTicks(), pinned + 15'000'000);
     device.AdvanceClock(-86400);
     EXPECT_EQ(device.NowTicks(), CivilTicks(2026, 12, 22) + 15'000'000);
-
-    device.ResetFakes();
-    ExpectWallClock(0);
 }
 
 TEST_F(DeviceTest, OpensOnlyWebUrls) {
@@ -56,7 +54,6 @@ TEST_F(DeviceTest, OpensOnlyWebUrls) {
         {"example.com", false},
         {" https://example.com", false},
     };
-    Device& device = Device::Current();
     std::vector<std::string> opened;
     device.SetUrlOpener([&](const std::string& url) {
         opened.push_back(url);
@@ -78,17 +75,16 @@ TEST_F(DeviceTest, OpensOnlyWebUrls) {
 }
 
 TEST_F(DeviceTest, OpenerFailureIsReportedButRecorded) {
-    Device& device = Device::Current();
     device.SetUrlOpener([](const std::string&) { return false; });
     EXPECT_FALSE(device.OpenURL("https://example.com"));
     EXPECT_EQ(device.OpenedUrls(), std::vector<std::string>{"https://example.com"});
 }
 
-TEST_F(DeviceTest, ResetFakesRestoresTheRealDevice) {
-    Device& device = Device::Current();
+TEST_F(DeviceTest, EachEngineHasItsOwnDeviceSoNoFakeOutlivesIt) {
     const bool realNetwork = device.NetworkReachable();
     const int realMemory = device.SystemMemoryMB();
     EXPECT_GT(realMemory, 0);
+    EXPECT_EQ(&Device::Current(), &device);
 
     device.FakeNetwork(!realNetwork);
     device.FakeSystemMemoryMB(512);
@@ -97,17 +93,30 @@ TEST_F(DeviceTest, ResetFakesRestoresTheRealDevice) {
     device.Quit();
     device.SetSleepTimeout(Device::kNeverSleep);
     device.SetTargetFrameRate(30);
-    EXPECT_EQ(device.NetworkReachable(), !realNetwork);
+    {
+        Engine next;
+        const Device& fresh = next.AddSystem(std::make_unique<Device>());
+        EXPECT_EQ(&Device::Current(), &fresh);
+        EXPECT_EQ(fresh.NetworkReachable(), realNetwork);
+        EXPECT_EQ(fresh.SystemMemoryMB(), realMemory);
+        EXPECT_TRUE(fresh.OpenedUrls().empty());
+        EXPECT_FALSE(fresh.QuitRequested());
+        EXPECT_EQ(fresh.SleepTimeout(), Device::kSystemSleep);
+        EXPECT_EQ(fresh.TargetFrameRate(), Device::kDefaultFrameRate);
+    }
+    EXPECT_EQ(&Device::Current(), &device);
     EXPECT_EQ(device.SystemMemoryMB(), 512);
     EXPECT_TRUE(device.QuitRequested());
+}
 
-    device.ResetFakes();
-    EXPECT_EQ(device.NetworkReachable(), realNetwork);
-    EXPECT_EQ(device.SystemMemoryMB(), realMemory);
-    EXPECT_TRUE(device.OpenedUrls().empty());
-    EXPECT_FALSE(device.QuitRequested());
-    EXPECT_EQ(device.SleepTimeout(), Device::kSystemSleep);
-    EXPECT_EQ(device.TargetFrameRate(), Device::kDefaultFrameRate);
+TEST_F(DeviceTest, AnEngineWithoutADeviceSaysSo) {
+    Engine bare;
+    try {
+        Device::Current();
+        ADD_FAILURE() << "no error";
+    } catch (const std::logic_error& e) {
+        EXPECT_EQ(std::string(e.what()), "the running engine has no Device");
+    }
 }
 
 } // namespace

@@ -20,13 +20,11 @@ protected:
     }
 
     SdkTest() {
-        Device::Current().ResetFakes();
         Random::Seed(7);
         ads.Initialize(nullptr);
         Simulate(0.5f);
     }
-    ~SdkTest() override { Device::Current().ResetFakes(); }
-
+    Device& device = engine.AddSystem(std::make_unique<Device>());
     SdkSystem& sdk = engine.AddSystem(std::make_unique<SdkSystem>(QuickConfig()));
     AdNetwork& ads = sdk.Ads();
 };

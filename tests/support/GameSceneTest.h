@@ -156,13 +156,12 @@ protected:
 
 private:
     // What outlives a game in the process: the menu's choices, the door count and the ads'
-    // one-time state are statics, the device fakes are the process's.
+    // one-time state are statics.
     static void ResetProcessState() {
         SetChoices({});
         GameManagr_ForBus::DoorBtnPressCounter = 0;
         AdmobManager::_isInitialized.reset();
         AdsConsentController::Showform = nullptr;
-        Device::Current().ResetFakes();
         Time::SetTimeScale(1);
     }
     static void SetChoices(const Choices& c) {

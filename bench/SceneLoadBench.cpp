@@ -135,7 +135,7 @@ void BM_SceneBuild5000ObjectsFromParsedJson(benchmark::State& state) {
     const bg::AssetResolvers resolvers;
     for (auto _ : state) {
         auto scene = std::make_unique<bg::Scene>("Big", 0);
-        bg::SceneBuild(assets.dir + "/prefabs", resolvers).Run("Big.json", json.Root(), *scene);
+        bg::SceneBuild(assets.dir + "/prefabs", resolvers).Run("Big.json", json, *scene);
         engine.ReplaceActiveScene(std::move(scene));
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/scene/AssetFile.h"
 
 #include "platform/core/detail/FieldJson.h"
+#include "platform/scene/detail/AssetJson.h"
 
 #include <fmt/format.h>
 
@@ -52,6 +53,10 @@ std::string SyntaxFault(std::string_view text, simdjson::error_code code) {
 
 } // namespace
 
+AssetFile::AssetFile() : m_document(std::make_unique<Document>()) {}
+
+AssetFile::~AssetFile() = default;
+
 bool AssetFile::Read(const std::string& path, SceneLoadError& error) {
     simdjson::padded_string text;
     if (simdjson::padded_string::load(path).get(text)) {
@@ -62,12 +67,17 @@ bool AssetFile::Read(const std::string& path, SceneLoadError& error) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     const std::size_t skip = std::string_view(text).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     simdjson::dom::parser parser;
-    const auto parsed = parser.parse_into_document(m_document, text.data() + skip, text.size() - skip, false);
+    const auto parsed =
+        parser.parse_into_document(m_document->dom, text.data() + skip, text.size() - skip, false);
     if (parsed.error()) {
         error = {path, "", "", SyntaxFault(text, parsed.error())};
         return false;
     }
     return true;
+}
+
+Json AssetFile::ToJson() const {
+    return bg::ToJson(DocumentRoot(*this));
 }
 
 std::optional<JsonElement> FindKey(std::optional<JsonElement> object, std::string_view key) {

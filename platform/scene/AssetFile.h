@@ -3,43 +3,37 @@
 #include "platform/core/FieldType.h"
 #include "platform/scene/SceneLoadError.h"
 
-#include <simdjson.h>
-
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace bg {
 
-using JsonElement = simdjson::dom::element;
-
-/// One JSON asset file (scene, prefab, build list), read and parsed. Its elements live as long as
-/// it does, so it neither copies nor moves.
+/// One JSON asset file (scene, prefab, build list), read and parsed. Its values live as long as it
+/// does, so it neither copies nor moves. The scene module's readers walk them through
+/// detail/AssetJson.h, which keeps the parser's types out of every other file.
 class AssetFile {
 public:
-    AssetFile() = default;
+    /// The parsed document; defined in detail/AssetJson.h.
+    struct Document;
+
+    AssetFile();
+    ~AssetFile();
     AssetFile(const AssetFile&) = delete;
     AssetFile& operator=(const AssetFile&) = delete;
 
     /// Reads and parses the file at `path`; on failure fills `error` (a missing file, or the line
     /// and column of the first syntax fault) and returns false.
     bool Read(const std::string& path, SceneLoadError& error);
-    /// The document's top value; only after a successful Read.
-    JsonElement Root() const { return m_document.root(); }
+    /// What Read parsed; only after a successful Read.
+    const Document& Parsed() const { return *m_document; }
+    /// The whole document as an nlohmann value, for files read whole (the build list); a key
+    /// written twice keeps its last value. Only after a successful Read.
+    Json ToJson() const;
 
 private:
-    simdjson::dom::document m_document;
+    std::unique_ptr<Document> m_document;
 };
-
-/// The value of `key` in `object`, or nothing when `object` is no object or lacks the key. Of a
-/// key written twice the last one counts.
-std::optional<JsonElement> FindKey(std::optional<JsonElement> object, std::string_view key);
-
-/// True when `value` is an object whose keys are all `key`.
-bool HasOnlyKey(JsonElement value, std::string_view key);
-
-/// `value` as an nlohmann value, the form field codecs read; a key written twice keeps its last value.
-Json ToJson(JsonElement value);
 
 /// True for a scene or prefab name that maps to one file in its folder: not empty, no path
 /// separators, not "." or "..".

@@ -1,11 +1,18 @@
 #include "platform/scene/SceneBuild.h"
 
+#include "platform/core/FieldType.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/detail/FieldJson.h"
+#include "platform/scene/detail/AssetJson.h"
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace bg {
 namespace {
@@ -110,13 +117,128 @@ bool HasComponent(std::optional<JsonElement> components, std::string_view type) 
 
 } // namespace
 
+class SceneBuild::Impl final : public FieldReadContext {
+public:
+    Impl(std::filesystem::path prefabDir, const AssetResolvers& assets)
+        : m_prefabDir(std::move(prefabDir)), m_assets(assets) {}
+
+    // The AssetFile holding `document` must live until Run returns.
+    void Run(const std::string& file, JsonElement document, Scene& scene);
+
+    void DeferRef(const Json& value, std::function<bool(SceneObject&, const std::string&)> bind,
+                  std::string expected) override;
+    std::shared_ptr<void> Asset(std::string_view kind, const std::string& name) override;
+
+private:
+    using MaybeElement = std::optional<JsonElement>;
+    // Where a piece of data was written: its file, and the object its reference paths start
+    // from (index into m_bases; 0 is the scene root).
+    struct Scope {
+        const std::string* file;
+        std::size_t base;
+    };
+    // One prefab instance's overrides as seen by one object of the prefab; `name` is the
+    // instance's own name, if this is the instance root.
+    struct Layer {
+        MaybeElement spec;
+        MaybeElement name;
+        Scope scope;
+    };
+    // Overrides that reach an object, innermost instance first: later layers win.
+    using Layers = std::vector<Layer>;
+    // A value together with the scope it was written in.
+    struct Picked {
+        MaybeElement value;
+        Scope scope;
+    };
+    struct FieldValue {
+        std::string_view name;
+        JsonElement value;
+        Scope scope;
+    };
+    // An object's place for messages, worked out only when something fails.
+    struct Where {
+        const SceneObject* object = nullptr;
+        const SceneObject* parent = nullptr; // before the object exists: its parent, node and index
+        MaybeElement node{};
+        std::size_t index = 0;
+        std::string Path() const;
+    };
+    // The field being read, for references and messages.
+    struct FieldSite {
+        Scope scope{};
+        const SceneObject* object = nullptr;
+        const std::string* className = nullptr;
+        std::string_view fieldName;
+    };
+    struct PendingRef {
+        std::string path;
+        std::string component; // "" for any
+        std::function<bool(SceneObject&, const std::string&)> bind;
+        std::string expected;
+        FieldSite site;
+    };
+    struct Prefab {
+        std::string file;
+        AssetFile json;
+    };
+
+    void BuildNode(JsonElement node, const Scope& scope, SceneObject* parent, std::size_t index,
+                   const Layers& layers);
+    void BuildInstance(JsonElement node, const Scope& scope, SceneObject* parent, std::size_t index,
+                       const Layers& layers);
+    void ApplyPlacement(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers);
+    bool ReadVector(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers,
+                    const char* key, Vector3& out);
+    void AddComponents(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers);
+    void AddComponent(SceneObject& object, JsonElement entry, std::size_t index,
+                      std::vector<std::string_view>& classesSeen, const Scope& scope, const Layers& layers);
+    // The class a component entry names, once the entry's keys and their values are checked.
+    static const ClassInfo& ComponentClass(const SceneObject& object, JsonElement entry, std::size_t index,
+                                           const Scope& scope);
+    // The fields an entry sets, then those the `layers` override (none: null): a later value of a
+    // name wins.
+    static std::vector<FieldValue> FieldValues(JsonElement entry, std::string_view className,
+                                               const Scope& scope, const Layers* layers);
+    void ReadFields(Component& component, const ClassInfo& info, const std::vector<FieldValue>& values,
+                    const SceneObject& object);
+    void BuildChildren(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers);
+    const Prefab& LoadPrefab(std::string_view name, const Scope& scope, const Where& where);
+    void ResolveRefs();
+
+    [[noreturn]] static void Fail(const std::string& file, const Where& where, std::string field,
+                                  std::string message);
+    [[noreturn]] static void Fail(const FieldSite& site, std::string message);
+    static void CheckObjectShape(JsonElement object, const std::string& file, const Where& where,
+                                 bool isOverride);
+    static Picked Pick(JsonElement node, const Scope& scope, const Layers& layers, std::string_view section,
+                       std::string_view key);
+    static Picked PickName(JsonElement node, const Scope& scope, const Layers& layers);
+
+    std::filesystem::path m_prefabDir;
+    const AssetResolvers& m_assets;
+    Scene* m_scene = nullptr;
+    std::map<std::string, Prefab, std::less<>> m_prefabs;
+    std::vector<std::string_view> m_prefabStack; // instances being expanded, outermost first
+    std::vector<SceneObject*> m_bases{nullptr};
+    std::vector<std::size_t> m_basesToFill; // instance roots waiting for their object
+    std::vector<PendingRef> m_refs;
+    FieldSite m_site;
+};
+
 SceneBuild::Failure::Failure(SceneLoadError error)
     : std::runtime_error(error.Describe()), m_error(std::move(error)) {}
 
 SceneBuild::SceneBuild(std::filesystem::path prefabDir, const AssetResolvers& assets)
-    : m_prefabDir(std::move(prefabDir)), m_assets(assets) {}
+    : m_impl(std::make_unique<Impl>(std::move(prefabDir), assets)) {}
 
-std::string SceneBuild::Where::Path() const {
+SceneBuild::~SceneBuild() = default;
+
+void SceneBuild::Run(const std::string& file, const AssetFile& document, Scene& scene) {
+    m_impl->Run(file, DocumentRoot(document), scene);
+}
+
+std::string SceneBuild::Impl::Where::Path() const {
     if (object)
         return object->Path();
     if (!node && !parent)
@@ -126,16 +248,17 @@ std::string SceneBuild::Where::Path() const {
     return parent ? parent->Path() + "/" + own : own;
 }
 
-void SceneBuild::Fail(const std::string& file, const Where& where, std::string field, std::string message) {
+void SceneBuild::Impl::Fail(const std::string& file, const Where& where, std::string field,
+                            std::string message) {
     throw Failure({file, where.Path(), std::move(field), std::move(message)});
 }
 
-void SceneBuild::Fail(const FieldSite& site, std::string message) {
+void SceneBuild::Impl::Fail(const FieldSite& site, std::string message) {
     Fail(*site.scope.file, Where{site.object}, *site.className + "." + std::string(site.fieldName),
          std::move(message));
 }
 
-void SceneBuild::Run(const std::string& file, JsonElement document, Scene& scene) {
+void SceneBuild::Impl::Run(const std::string& file, JsonElement document, Scene& scene) {
     m_scene = &scene;
     if (!HasOnlyKey(document, "objects"))
         Fail(file, {}, "", "a scene {\"objects\": [...]}, got " + Shown(document));
@@ -149,8 +272,8 @@ void SceneBuild::Run(const std::string& file, JsonElement document, Scene& scene
     ResolveRefs();
 }
 
-void SceneBuild::CheckObjectShape(JsonElement object, const std::string& file, const Where& where,
-                                  bool isOverride) {
+void SceneBuild::Impl::CheckObjectShape(JsonElement object, const std::string& file, const Where& where,
+                                        bool isOverride) {
     const std::string prefix = isOverride ? "overrides." : "";
     for (const auto& [key, value] : Members(object)) {
         const auto rule = std::find_if(kObjectRules.begin(), kObjectRules.end(),
@@ -165,8 +288,8 @@ void SceneBuild::CheckObjectShape(JsonElement object, const std::string& file, c
     }
 }
 
-SceneBuild::Picked SceneBuild::Pick(JsonElement node, const Scope& scope, const Layers& layers,
-                                    std::string_view section, std::string_view key) {
+SceneBuild::Impl::Picked SceneBuild::Impl::Pick(JsonElement node, const Scope& scope, const Layers& layers,
+                                                std::string_view section, std::string_view key) {
     Picked p{At(node, section, key), scope};
     for (const Layer& l : layers)
         if (const MaybeElement v = At(l.spec, section, key))
@@ -174,7 +297,8 @@ SceneBuild::Picked SceneBuild::Pick(JsonElement node, const Scope& scope, const 
     return p;
 }
 
-SceneBuild::Picked SceneBuild::PickName(JsonElement node, const Scope& scope, const Layers& layers) {
+SceneBuild::Impl::Picked SceneBuild::Impl::PickName(JsonElement node, const Scope& scope,
+                                                    const Layers& layers) {
     Picked p{FindKey(node, "name"), scope};
     for (const Layer& l : layers) {
         if (l.name)
@@ -185,8 +309,8 @@ SceneBuild::Picked SceneBuild::PickName(JsonElement node, const Scope& scope, co
     return p;
 }
 
-void SceneBuild::BuildNode(JsonElement node, const Scope& scope, SceneObject* parent, std::size_t index,
-                           const Layers& layers) {
+void SceneBuild::Impl::BuildNode(JsonElement node, const Scope& scope, SceneObject* parent, std::size_t index,
+                                 const Layers& layers) {
     const Where where{nullptr, parent, node, index};
     if (!node.is_object())
         Fail(*scope.file, where, "", "an object, got " + Shown(node));
@@ -206,8 +330,8 @@ void SceneBuild::BuildNode(JsonElement node, const Scope& scope, SceneObject* pa
     BuildChildren(object, node, scope, layers);
 }
 
-void SceneBuild::BuildInstance(JsonElement node, const Scope& scope, SceneObject* parent, std::size_t index,
-                               const Layers& layers) {
+void SceneBuild::Impl::BuildInstance(JsonElement node, const Scope& scope, SceneObject* parent,
+                                     std::size_t index, const Layers& layers) {
     const Where where{nullptr, parent, node, index};
     for (const auto& [key, value] : Members(node))
         if (key != "prefab" && key != "name" && key != "overrides")
@@ -241,13 +365,13 @@ void SceneBuild::BuildInstance(JsonElement node, const Scope& scope, SceneObject
     m_basesToFill.push_back(m_bases.size());
     m_bases.push_back(nullptr);
     m_prefabStack.push_back(prefabName);
-    BuildNode(*FindKey(loaded.json.Root(), "object"), Scope{&loaded.file, m_basesToFill.back()}, parent,
-              index, inner);
+    BuildNode(*FindKey(DocumentRoot(loaded.json), "object"), Scope{&loaded.file, m_basesToFill.back()},
+              parent, index, inner);
     m_prefabStack.pop_back();
 }
 
-const SceneBuild::Prefab& SceneBuild::LoadPrefab(std::string_view name, const Scope& scope,
-                                                 const Where& where) {
+const SceneBuild::Impl::Prefab& SceneBuild::Impl::LoadPrefab(std::string_view name, const Scope& scope,
+                                                             const Where& where) {
     if (const auto it = m_prefabs.find(name); it != m_prefabs.end())
         return it->second;
     if (!IsAssetName(name))
@@ -261,15 +385,15 @@ const SceneBuild::Prefab& SceneBuild::LoadPrefab(std::string_view name, const Sc
     SceneLoadError error;
     if (!prefab.json.Read(prefab.file, error))
         throw Failure(std::move(error));
-    const JsonElement document = prefab.json.Root();
+    const JsonElement document = DocumentRoot(prefab.json);
     const MaybeElement root = FindKey(document, "object");
     if (!root || !root->is_object() || !HasOnlyKey(document, "object"))
         Fail(prefab.file, {}, "", "a prefab {\"object\": {...}}, got " + Shown(document));
     return prefab;
 }
 
-void SceneBuild::ApplyPlacement(SceneObject& object, JsonElement node, const Scope& scope,
-                                const Layers& layers) {
+void SceneBuild::Impl::ApplyPlacement(SceneObject& object, JsonElement node, const Scope& scope,
+                                      const Layers& layers) {
     if (const Picked tag = Pick(node, scope, layers, "", "tag"); tag.value)
         object.SetTag(std::string(Text(*tag.value)));
     if (const Picked active = Pick(node, scope, layers, "", "active"); active.value)
@@ -284,8 +408,8 @@ void SceneBuild::ApplyPlacement(SceneObject& object, JsonElement node, const Sco
         t.SetLocalScale(v);
 }
 
-bool SceneBuild::ReadVector(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers,
-                            const char* key, Vector3& out) {
+bool SceneBuild::Impl::ReadVector(SceneObject& object, JsonElement node, const Scope& scope,
+                                  const Layers& layers, const char* key, Vector3& out) {
     const Picked p = Pick(node, scope, layers, "transform", key);
     if (!p.value)
         return false;
@@ -297,8 +421,8 @@ bool SceneBuild::ReadVector(SceneObject& object, JsonElement node, const Scope& 
     return true;
 }
 
-void SceneBuild::AddComponents(SceneObject& object, JsonElement node, const Scope& scope,
-                               const Layers& layers) {
+void SceneBuild::Impl::AddComponents(SceneObject& object, JsonElement node, const Scope& scope,
+                                     const Layers& layers) {
     const MaybeElement list = FindKey(node, "components");
     for (const Layer& l : layers)
         if (const MaybeElement byClass = FindKey(l.spec, "components"))
@@ -314,9 +438,9 @@ void SceneBuild::AddComponents(SceneObject& object, JsonElement node, const Scop
         AddComponent(object, entry, i++, classesSeen, scope, layers);
 }
 
-void SceneBuild::AddComponent(SceneObject& object, JsonElement entry, std::size_t index,
-                              std::vector<std::string_view>& classesSeen, const Scope& scope,
-                              const Layers& layers) {
+void SceneBuild::Impl::AddComponent(SceneObject& object, JsonElement entry, std::size_t index,
+                                    std::vector<std::string_view>& classesSeen, const Scope& scope,
+                                    const Layers& layers) {
     const ClassInfo& info = ComponentClass(object, entry, index, scope);
     // Overrides reach the first component of their class only.
     const bool firstOfClass =
@@ -330,8 +454,8 @@ void SceneBuild::AddComponent(SceneObject& object, JsonElement entry, std::size_
                object);
 }
 
-const ClassInfo& SceneBuild::ComponentClass(const SceneObject& object, JsonElement entry, std::size_t index,
-                                            const Scope& scope) {
+const ClassInfo& SceneBuild::Impl::ComponentClass(const SceneObject& object, JsonElement entry,
+                                                  std::size_t index, const Scope& scope) {
     auto at = [index](std::string_view part) {
         return "components[" + std::to_string(index) + "]" + std::string(part);
     };
@@ -361,8 +485,10 @@ const ClassInfo& SceneBuild::ComponentClass(const SceneObject& object, JsonEleme
     return *info;
 }
 
-std::vector<SceneBuild::FieldValue> SceneBuild::FieldValues(JsonElement entry, std::string_view className,
-                                                            const Scope& scope, const Layers* layers) {
+std::vector<SceneBuild::Impl::FieldValue> SceneBuild::Impl::FieldValues(JsonElement entry,
+                                                                        std::string_view className,
+                                                                        const Scope& scope,
+                                                                        const Layers* layers) {
     std::vector<FieldValue> values;
     // A field written again, or by a later layer, replaces the earlier value.
     auto set = [&values](std::string_view name, JsonElement value, const Scope& from) {
@@ -386,8 +512,8 @@ std::vector<SceneBuild::FieldValue> SceneBuild::FieldValues(JsonElement entry, s
     return values;
 }
 
-void SceneBuild::ReadFields(Component& component, const ClassInfo& info,
-                            const std::vector<FieldValue>& values, const SceneObject& object) {
+void SceneBuild::Impl::ReadFields(Component& component, const ClassInfo& info,
+                                  const std::vector<FieldValue>& values, const SceneObject& object) {
     void* self = info.self(&component);
     for (const FieldValue& v : values) {
         m_site = {v.scope, &object, &info.name, v.name};
@@ -407,8 +533,8 @@ void SceneBuild::ReadFields(Component& component, const ClassInfo& info,
     }
 }
 
-void SceneBuild::BuildChildren(SceneObject& object, JsonElement node, const Scope& scope,
-                               const Layers& layers) {
+void SceneBuild::Impl::BuildChildren(SceneObject& object, JsonElement node, const Scope& scope,
+                                     const Layers& layers) {
     const MaybeElement children = FindKey(node, "children");
     // Overrides name children as the prefab file writes them.
     for (const Layer& l : layers)
@@ -432,8 +558,8 @@ void SceneBuild::BuildChildren(SceneObject& object, JsonElement node, const Scop
     }
 }
 
-void SceneBuild::DeferRef(const Json& value, std::function<bool(SceneObject&, const std::string&)> bind,
-                          std::string expected) {
+void SceneBuild::Impl::DeferRef(const Json& value, std::function<bool(SceneObject&, const std::string&)> bind,
+                                std::string expected) {
     // find() on anything but an object finds nothing.
     const auto path = value.find("ref");
     const auto component = value.find("component");
@@ -448,7 +574,7 @@ void SceneBuild::DeferRef(const Json& value, std::function<bool(SceneObject&, co
                       std::move(bind), std::move(expected), m_site});
 }
 
-std::shared_ptr<void> SceneBuild::Asset(std::string_view kind, const std::string& name) {
+std::shared_ptr<void> SceneBuild::Impl::Asset(std::string_view kind, const std::string& name) {
     const auto it = m_assets.find(kind);
     if (it == m_assets.end())
         throw FieldError("an asset kind the loader knows, got '" + std::string(kind) + "'");
@@ -457,7 +583,7 @@ std::shared_ptr<void> SceneBuild::Asset(std::string_view kind, const std::string
     throw FieldError("the name of a known " + std::string(kind) + ", got '" + name + "'");
 }
 
-void SceneBuild::ResolveRefs() {
+void SceneBuild::Impl::ResolveRefs() {
     for (PendingRef& r : m_refs) {
         // Inside a prefab, paths start at the instance root; "." is the root itself.
         SceneObject* base = m_bases[r.site.scope.base];

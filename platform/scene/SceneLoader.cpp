@@ -31,7 +31,7 @@ std::unique_ptr<Scene> SceneLoader::Build(std::string_view sceneName, int buildI
         return nullptr;
     auto scene = std::make_unique<Scene>(std::string(sceneName), buildIndex);
     try {
-        SceneBuild(std::filesystem::path(m_assetDir) / "prefabs", m_assets).Run(file, json.Root(), *scene);
+        SceneBuild(std::filesystem::path(m_assetDir) / "prefabs", m_assets).Run(file, json, *scene);
     } catch (const SceneBuild::Failure& failure) {
         error = failure.Error();
         return nullptr;

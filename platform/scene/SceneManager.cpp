@@ -19,7 +19,7 @@ std::optional<std::vector<std::string>> ReadBuildList(const std::string& file, S
     AssetFile json;
     if (!json.Read(file, error))
         return std::nullopt;
-    const Json document = ToJson(json.Root());
+    const Json document = json.ToJson();
     const auto scenes = document.is_object() ? document.find("scenes") : document.end();
     if (scenes == document.end() || !scenes->is_array() ||
         !std::all_of(scenes->begin(), scenes->end(), [](const Json& n) { return n.is_string(); })) {

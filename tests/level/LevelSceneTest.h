@@ -16,9 +16,9 @@ protected:
     static constexpr const char* kPickUp = "Levels/Level1/Route/PickPoint";
     static constexpr const char* kDropOff = "Levels/Level1/Route/PickPoint/NextStretch/DropPoint";
 
-    /// Loads `level` and plays up to the moment the player can drive.
-    void ReadyToDrive(int level) {
-        Load("Level", {.level = level});
+    /// Loads `level` with `bus` chosen and plays up to the moment the player can drive.
+    void ReadyToDrive(int level, int bus = 1) {
+        Load("Level", {.level = level, .bus = bus});
         Play(R"(
 wait-until active CutScenes/SkipCanvas/SkipButton timeout 6
 click CutScenes/SkipCanvas/SkipButton
@@ -31,8 +31,10 @@ click Canvas/ObjectivePanel/Card/Content/GoButton
 click Canvas/DrivingHud/ControlBtns/EngineButton
 )");
     }
-    SceneObject& Bus() const { return At("Buses/Bus_1"); }
-    RigidBody& BusBody() const { return Get<RigidBody>("Buses/Bus_1"); }
+    /// The path of the bus chosen for the level.
+    static std::string BusPath() { return "Buses/Bus_" + std::to_string(MM_::carNumber); }
+    SceneObject& Bus() const { return At(BusPath()); }
+    RigidBody& BusBody() const { return Get<RigidBody>(BusPath()); }
     AudioSource& Music() const { return Get<AudioSource>("GameManager/Music"); }
     float MusicVolume() const { return Music().volume; }
     /// Puts the bus into the volume at `path`; the handler reacts a frame later.

@@ -20,7 +20,6 @@ namespace bg::test {
 
 class MenuSceneTest : public GameSceneTest {
 protected:
-    static constexpr int kBusCount = 3;
     /// The screens the menu moves between, under Canvas.
     static constexpr std::array<const char*, 10> kPanels{
         "MainMenu", "Weather",  "BusSelection", "ModeSelection", "LevelSelection",

@@ -1,5 +1,6 @@
 #include "route/BusCollision.h"
 
+#include "characters/TrafficCar.h"
 #include "menu/MenuSettings.h"
 
 #include "platform/audio/AudioSource.h"
@@ -242,6 +243,48 @@ TEST_F(StopInLevelTest, ADropOffStopParksTheBusKillsTheEngineAndClosesTheMessage
     ExpectAtTheDoor();
     EXPECT_FALSE(Get<VehicleController>("Buses/Bus_1").EngineRunning());
     EXPECT_FALSE(ActiveSelf("Canvas/MessagesPanel"));
+}
+
+// Each of the three buses in level 1, its effects as its prefab wires them.
+class EachBusInLevelTest : public RouteInLevelTest {
+protected:
+    bool Playing(const std::string& effect) const {
+        return Get<ParticleEffect>(BusPath() + "/" + effect).IsPlaying();
+    }
+    bool Sounding(const std::string& sound) const {
+        return Get<AudioSource>("GameManager/" + sound).IsPlaying();
+    }
+};
+
+TEST_F(EachBusInLevelTest, HittingATrafficCarShowsTheBussSparksAndPlaysTheHitAndTheCrowd) {
+    const Vector3 crash(600, 0, 600);
+    for (int bus = 1; bus <= kBusCount; ++bus) {
+        SCOPED_TRACE(bus);
+        ReadyToDrive(1, bus);
+        SceneObject& car = At("Levels/Level1/Traffic/Car1_1");
+        car.Require<TrafficCar>().SetEnabled(false); // held where it is put
+        car.GetTransform().SetPosition(crash);
+        Step(3);
+        ASSERT_FALSE(Playing("HitEffect"));
+        Bus().GetTransform().SetPosition(crash + Vector3(0, 0, 2));
+        Step(3);
+        EXPECT_TRUE(Playing("HitEffect"));
+        EXPECT_TRUE(Sounding("HitSound"));
+        EXPECT_TRUE(Sounding("CrowdSound"));
+    }
+}
+
+TEST_F(EachBusInLevelTest, TakingTheRoutesCheckpointShowsTheBussParticlesAndPlaysTheSound) {
+    constexpr const char* kCheckpoint = "Levels/Level1/Route/CheckPoint1";
+    for (int bus = 1; bus <= kBusCount; ++bus) {
+        SCOPED_TRACE(bus);
+        ReadyToDrive(1, bus);
+        ASSERT_FALSE(Playing("CheckpointFx"));
+        DriveInto(kCheckpoint);
+        EXPECT_FALSE(ActiveSelf(kCheckpoint));
+        EXPECT_TRUE(Playing("CheckpointFx"));
+        EXPECT_TRUE(Sounding("CheckpointSound"));
+    }
 }
 
 // Level 2's pump, on the stretch after its pick-up stop.

@@ -44,6 +44,7 @@ struct Choices {
 class GameSceneTest : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60.0f; ///< the headless frame length
+    static constexpr int kBusCount = 3;        ///< the buses of the showroom and of the level
 
     GameSceneTest() {
         Log::ClearCaptured();

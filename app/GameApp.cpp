@@ -2,6 +2,7 @@
 
 #include "app/GameClasses.h"
 #include "app/PreferenceCommitSystem.h"
+#include "app/WarmUp.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/automation/Console.h"
@@ -59,6 +60,8 @@ int GameApp::Run() {
 
 std::optional<int> GameApp::Start() {
     Log::SetLevel(m_options.logLevel);
+    if (!m_options.headless)
+        m_warmUp = std::make_unique<WarmUp>();
     if (m_options.seed)
         Random::Seed(*m_options.seed);
     PreferenceStore::SetCurrent(PreferenceStore::Open(m_options.prefsPath));
@@ -240,6 +243,7 @@ void GameApp::TakeCommandsFrom(std::istream& commands) {
 }
 
 void GameApp::Shutdown() {
+    m_warmUp.reset();
     if (const RenderSystem* render = m_engine ? m_engine->FindSystem<RenderSystem>() : nullptr)
         if (const Window* window = render->GetWindow(); window && m_windowMemory)
             m_windowMemory->Save(window->Placement());

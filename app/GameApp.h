@@ -17,6 +17,7 @@ class Console;
 class Engine;
 class InputSystem;
 class RenderSystem;
+class WarmUp;
 class WindowMemory;
 
 /// One run of the game: start-up, the frame loop, shut-down.
@@ -60,6 +61,7 @@ private:
     InputSystem* m_input = nullptr;
     /// Where the window's size and full screen are kept between runs; windowed runs only.
     std::unique_ptr<WindowMemory> m_windowMemory;
+    std::unique_ptr<WarmUp> m_warmUp; ///< windowed runs, until Shutdown
     std::function<void(const Engine&)> m_beforeQuit;
     std::uint64_t m_frame = 0;
     std::chrono::steady_clock::time_point m_frameStart;

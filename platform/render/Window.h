@@ -77,6 +77,11 @@ public:
     void SetVsync(bool enabled);
     /// GL entry points of this window's context.
     static void* ProcAddress(const char* name);
+    /// Loads the GL driver's libraries that Open would load, so that a helper thread can take
+    /// that cost while the main thread starts up; Open then finds them loaded. Only where the
+    /// driver is known before a window exists (Mesa's, shipped as one library for every GPU);
+    /// otherwise, and on any failure, it does nothing. Safe on any thread.
+    static void PreloadDriver();
 
 private:
     Window() = default;

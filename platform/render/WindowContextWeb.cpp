@@ -12,4 +12,7 @@ const char* Window::RequestGlContext() {
     return "WebGL2 (OpenGL ES 3.0)";
 }
 
+// The browser's GL needs no library loaded.
+void Window::PreloadDriver() {}
+
 } // namespace bg

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 
 namespace bg {
@@ -219,10 +220,9 @@ void Font::SetDirectory(std::string fontDir) {
 
 Font* Font::Get(FontStyle style) {
     static std::array<std::unique_ptr<Font>, 2> fonts;
-    static std::array<bool, 2> tried{};
+    static std::array<std::once_flag, 2> tried;
     const auto i = static_cast<std::size_t>(style);
-    if (!tried[i]) {
-        tried[i] = true;
+    std::call_once(tried[i], [&] {
         const std::string file =
             FontDirectory() + (style == FontStyle::Bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
         auto font = std::make_unique<Font>();
@@ -233,17 +233,24 @@ Font* Font::Get(FontStyle style) {
         } else {
             Log::Error("font: {}", error);
         }
-    }
+    });
     return fonts[i].get();
 }
 
 bool Font::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "cannot open " + path;
         return false;
     }
-    m_impl->data.assign(std::istreambuf_iterator<char>(in), {});
+    // Read whole at its size: layout reads the font's tables from these bytes all run long.
+    m_impl->data.resize(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(m_impl->data.data()),
+                 static_cast<std::streamsize>(m_impl->data.size()))) {
+        error = "cannot read " + path;
+        return false;
+    }
     const int offset = stbtt_GetFontOffsetForIndex(m_impl->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&m_impl->info, m_impl->data.data(), offset)) {
         error = path + " is not a TrueType font";

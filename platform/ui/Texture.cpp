@@ -13,18 +13,19 @@
 namespace bg {
 
 Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
-    : m_name(std::move(name)), m_width(width), m_height(height), m_pixels(std::move(rgba)) {
+    : m_name(std::move(name)), m_width(width), m_height(height), m_pixels(std::move(rgba)), m_painter(false) {
     m_pixels.resize(static_cast<std::size_t>(width) * height * 4, 255);
 }
 
 Texture::Texture(std::string name, int width, int height, std::function<std::vector<std::uint8_t>()> paint)
-    : m_name(std::move(name)), m_width(width), m_height(height), m_paint(std::move(paint)) {}
+    : m_name(std::move(name)), m_width(width), m_height(height), m_paint(std::move(paint)), m_painter(true) {}
 
 const std::vector<std::uint8_t>& Texture::Pixels() const {
-    if (m_paint) {
-        m_pixels = std::exchange(m_paint, nullptr)();
-        m_pixels.resize(static_cast<std::size_t>(m_width) * m_height * 4, 255);
-    }
+    if (m_painter)
+        std::call_once(m_painted, [this] {
+            m_pixels = std::exchange(m_paint, nullptr)();
+            m_pixels.resize(static_cast<std::size_t>(m_width) * m_height * 4, 255);
+        });
     return m_pixels;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ public:
     /// `rgba` holds width * height pixels, rows bottom-up (missing ones are white).
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
     /// A texture whose pixels `paint` makes when they are first read: headless runs, which never
-    /// read them, skip the work.
+    /// read them, skip the work. The first read may come from any thread (start-up paints ahead on
+    /// one); a read meanwhile on another waits for it.
     Texture(std::string name, int width, int height, std::function<std::vector<std::uint8_t>()> paint);
 
     /// The name scene data use.
@@ -51,6 +53,8 @@ private:
     int m_height;
     mutable std::vector<std::uint8_t> m_pixels;
     mutable std::function<std::vector<std::uint8_t>()> m_paint; ///< until the pixels are first read
+    mutable std::once_flag m_painted;
+    const bool m_painter; ///< made by m_paint rather than given
     std::uint64_t m_version = 1;
 };
 

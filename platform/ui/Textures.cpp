@@ -61,4 +61,12 @@ std::shared_ptr<Texture> Textures::Find(const std::string& name) {
     return texture;
 }
 
+std::vector<std::shared_ptr<Texture>> Textures::FindGenerated() {
+    std::vector<std::shared_ptr<Texture>> textures;
+    for (const auto& [name, make] : Lib().generators)
+        if (std::shared_ptr<Texture> texture = Find(name))
+            textures.push_back(std::move(texture));
+    return textures;
+}
+
 } // namespace bg

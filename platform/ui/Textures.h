@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bg {
 
@@ -20,6 +21,8 @@ public:
     static void AddGenerator(std::string name, std::function<std::shared_ptr<Texture>()> make);
     /// The shared texture of this name, or null when there is none.
     static std::shared_ptr<Texture> Find(const std::string& name);
+    /// Every texture a generator makes, found now (procedural ones paint on their first read).
+    static std::vector<std::shared_ptr<Texture>> FindGenerated();
 };
 
 } // namespace bg

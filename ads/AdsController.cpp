@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kMaxRemoved = "Max SDK is removed from project, Please Add";
 
-void Run(const AdsController::Action& action) {
+void RunIfSet(const AdsController::Action& action) {
     if (action)
         action();
 }
@@ -271,7 +271,7 @@ void AdsController::ShowRewardedAd_Admob(int index, Action reward, Action failed
         manager.ShowRewarded_InterstitalAd(index, std::move(reward), std::move(failed));
         return;
     }
-    Run(failed);
+    RunIfSet(failed);
     manager.RequestAndLoadRewarded_InterstitalAd(index);
 }
 
@@ -315,7 +315,7 @@ void AdsController::ShowRewardedInterstitialAd_Admob(int index, Action reward, A
         manager.ShowRewarded_InterstitalAd(index, std::move(reward), std::move(failed));
         return;
     }
-    Run(failed);
+    RunIfSet(failed);
     manager.RequestAndLoadRewarded_InterstitalAd(index);
 }
 

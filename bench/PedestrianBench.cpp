@@ -36,7 +36,7 @@ namespace {
 using namespace bg;
 namespace fs = std::filesystem;
 
-constexpr float kStep = 0.02f; // one fixed step a frame: the worst case of a 60 fps frame
+constexpr float kFrameStep = 0.02f; // one fixed step a frame: the worst case of a 60 fps frame
 constexpr int kStreets = 10;
 constexpr int kChainLength = 15;
 constexpr float kSpacing = 8;
@@ -160,13 +160,13 @@ void BM_PedestrianStreetFrame(benchmark::State& state) {
     BuildStreets(engine, manager);
     BuildBus(engine, manager);
     for (int i = 0; i < 300; ++i) // under way: walking, the bus passing and greeted
-        engine.RunFrame(kStep);
+        engine.RunFrame(kFrameStep);
 
     totals.total = {};
     double frames = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        engine.RunFrame(kStep);
+        engine.RunFrame(kFrameStep);
         frames += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const double n = static_cast<double>(state.iterations());

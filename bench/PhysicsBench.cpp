@@ -20,7 +20,7 @@ namespace {
 using namespace bg;
 
 constexpr float kLevel = 600; // metres across
-constexpr float kStep = 0.02f;
+constexpr float kFixedStep = 0.02f;
 
 /// Walks its object round a circle, as pedestrian code moves a kinematic body.
 class Walker : public Behaviour {
@@ -114,11 +114,11 @@ void BM_LevelFixedStep(benchmark::State& state) {
     auto& physics = engine.AddSystem(std::make_unique<PhysicsSystem>());
     BuildLevel(engine);
     for (int i = 0; i < 100; ++i) // settle: the bus on its springs, the world asleep where it rests
-        engine.RunFrame(kStep);
+        engine.RunFrame(kFixedStep);
     PhysicsStepProfile total;
     Listener::events = 0;
     for (auto _ : state) {
-        engine.RunFrame(kStep); // exactly one fixed step, with the vehicle and walkers' hooks
+        engine.RunFrame(kFixedStep); // exactly one fixed step, with the vehicle and walkers' hooks
         const PhysicsStepProfile& step = physics.LastStepProfile();
         total.sync += step.sync;
         total.bullet += step.bullet;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kReach = 0.2f;
+constexpr float kDestinationReach = 0.2f;
 constexpr float kMinFlatSquared = 1e-10f;
 
 } // namespace
@@ -29,12 +29,12 @@ void PassengerWalker::OnFrame() {
     if (m_iswalk)
         Walk(speed * bg::Time::DeltaTime());
     bg::Transform& figure = GetTransform();
-    if (glm::distance(figure.Position(), m_destination->GetTransform().Position()) <= kReach &&
+    if (glm::distance(figure.Position(), m_destination->GetTransform().Position()) <= kDestinationReach &&
         m_counter < static_cast<int>(points.size()) - 1) {
         ++m_counter;
         m_destination = points[m_counter];
     }
-    if (glm::distance(figure.Position(), points.back()->GetTransform().Position()) <= kReach) {
+    if (glm::distance(figure.Position(), points.back()->GetTransform().Position()) <= kDestinationReach) {
         m_iswalk = false;
         const bg::Transform& place = Passenger_Point->GetTransform();
         figure.SetPosition(place.Position());

@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace bg {
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // Colours of parts that keep their own colour whatever the material.
 constexpr Color kGlass{0.16f, 0.22f, 0.30f, 1};
@@ -452,7 +451,7 @@ const KindInfo kKinds[] = {
     {MeshKind::BusDoor, kDoorSize, [](const Shape& s) { BusDoor(s.b); }},
     {MeshKind::Wheel, kWheelSize,
      [](const Shape& s) {
-         s.b.SetTransform(s.fit * glm::rotate(Matrix4(1), -kPi / 2, Vector3(0, 0, 1)));
+         s.b.SetTransform(s.fit * glm::rotate(Matrix4(1), -std::numbers::pi_v<float> / 2, Vector3(0, 0, 1)));
          Wheel(s.b);
      }},
     {MeshKind::Building, kBuiltToSize, [](const Shape& s) { Building(s.b, s.size, s.params.variant); }},

@@ -17,7 +17,7 @@
 namespace bg {
 namespace {
 
-std::uint8_t Byte(float v) {
+std::uint8_t UiByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
@@ -66,7 +66,7 @@ void UiPainter::AddQuad(const glm::mat3& toScreen, const Rect& box, const Rect& 
     for (int i = 0; i < 4; ++i) {
         const glm::vec3 p = toScreen * glm::vec3(corners[i], 1);
         m_vertices.push_back(
-            {{p.x, p.y}, uvs[i], {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)}});
+            {{p.x, p.y}, uvs[i], {UiByte(color.r), UiByte(color.g), UiByte(color.b), UiByte(color.a)}});
     }
     if (m_batches.empty() || m_batches.back().texture != texture ||
         m_batches.back().distanceField != distanceField)

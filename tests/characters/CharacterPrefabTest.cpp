@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Json Ref(const std::string& path) {
+Json RefJson(const std::string& path) {
     return {{"ref", path}};
 }
 
@@ -51,16 +51,16 @@ Json Street() {
     Json templates = Json::array(), templateRefs = Json::array();
     for (const char* name : {"Pedestrian_Walk", "Pedestrian_Walk2", "Pedestrian_Run"}) {
         templates.push_back({{"prefab", name}});
-        templateRefs.push_back(Ref(std::string("Templates/") + name));
+        templateRefs.push_back(RefJson(std::string("Templates/") + name));
     }
     Json holder = Object("Templates", Json::array(), templates);
     holder["active"] = false;
 
     Json pavement = Json::array();
     for (int i = 0; i < 6; ++i) {
-        Json waypoint = {{"manager", Ref("PedestrianManager")}};
+        Json waypoint = {{"manager", RefJson("PedestrianManager")}};
         if (i < 5)
-            waypoint["nextWaypoint"] = Ref("Pavement/W" + std::to_string(i + 1));
+            waypoint["nextWaypoint"] = RefJson("Pavement/W" + std::to_string(i + 1));
         pavement.push_back(Instance("Waypoint", "W" + std::to_string(i), Vector3(5, 0, 10.0f * i),
                                     {{"Waypoint", waypoint}}));
     }
@@ -69,16 +69,16 @@ Json Street() {
     for (int i = 0; i < 4; ++i) {
         const float x = i == 1 || i == 2 ? -14 : -8;
         loop.push_back(At("P" + std::to_string(i), Vector3(x, 0, i < 2 ? 0 : 8)));
-        loopRefs.push_back(Ref("JogPath/P" + std::to_string(i)));
+        loopRefs.push_back(RefJson("JogPath/P" + std::to_string(i)));
     }
 
-    Json bus = Object(
-        "Bus",
-        {Component("RigidBody", {{"isKinematic", true}, {"useGravity", false}}),
-         Component("BoxCollider", {{"size", {2.5, 3, 12}}, {"center", {0, 1.5, 0}}})},
-        Json::array({Instance("PedestrianSpawnerZone", "Zone", Vector3(0),
-                              {{"BoxCollider", {{"size", {30, 6, 40}}}},
-                               {"PedestrianSpawner", {{"pediSystemManager", Ref("PedestrianManager")}}}})}));
+    Json bus = Object("Bus",
+                      {Component("RigidBody", {{"isKinematic", true}, {"useGravity", false}}),
+                       Component("BoxCollider", {{"size", {2.5, 3, 12}}, {"center", {0, 1.5, 0}}})},
+                      Json::array({Instance(
+                          "PedestrianSpawnerZone", "Zone", Vector3(0),
+                          {{"BoxCollider", {{"size", {30, 6, 40}}}},
+                           {"PedestrianSpawner", {{"pediSystemManager", RefJson("PedestrianManager")}}}})}));
     bus["tag"] = "Player";
     bus["transform"] = {{"position", {0, 0, -45}}};
 
@@ -92,12 +92,12 @@ Json Street() {
     objects.push_back(
         Object("JogPath", Json::array({Component("EditorPath", {{"path_objs", loopRefs}})}), loop));
     objects.push_back(Instance("Jogger", "Jogger", Vector3(-8, 0, 0),
-                               {{"MovePathScript", {{"PathFollow", Ref("JogPath")}}}}));
+                               {{"MovePathScript", {{"PathFollow", RefJson("JogPath")}}}}));
     objects.push_back(Object("Lane",
-                             Json::array({Component("EditorPath", {{"path_objs", {Ref("Lane/End")}}})}),
+                             Json::array({Component("EditorPath", {{"path_objs", {RefJson("Lane/End")}}})}),
                              Json::array({At("End", Vector3(-3, 0, 400))})));
-    objects.push_back(
-        Instance("TrafficCar", "TrafficCar", Vector3(-3, 0, 20), {{"TrafficCar", {{"lane", Ref("Lane")}}}}));
+    objects.push_back(Instance("TrafficCar", "TrafficCar", Vector3(-3, 0, 20),
+                               {{"TrafficCar", {{"lane", RefJson("Lane")}}}}));
     objects.push_back(bus);
     return {{"objects", objects}};
 }

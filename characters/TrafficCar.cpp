@@ -38,8 +38,12 @@ bool TrafficCar::BodyAhead() const {
     const bg::Transform& self = GetTransform();
     bg::RaycastFilter filter;
     filter.ignore = Owner().GetComponent<bg::RigidBody>();
-    const auto hit =
-        physics->Raycast(self.Position() + self.Up() * sensorHeight, self.Forward(), lookAhead, filter);
+    const bg::Vector3 origin = self.Position() + self.Up() * sensorHeight;
+    // Bodies are few and scenery many: the whole world's ray, which tells whether scenery stands in
+    // front of the body, is cast only when a body lies on the way at all.
+    if (!physics->RaycastBodies(origin, self.Forward(), lookAhead, filter))
+        return false;
+    const auto hit = physics->Raycast(origin, self.Forward(), lookAhead, filter);
     return hit && hit->body;
 }
 

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -28,6 +29,27 @@ float GroundDistanceSquared(const bg::Vector3& a, const bg::Vector3& b) {
     return dx * dx + dz * dz;
 }
 
+/// Every collider under `route`, inactive ones included, depth first. The arrow and each stop ask
+/// every frame, so what was gathered is kept until an object or component joins or leaves a scene.
+const std::vector<bg::Ref<bg::Collider>>& VolumesUnder(const bg::SceneObject& route) {
+    struct Gathered {
+        bg::Ref<const bg::SceneObject> route;
+        std::vector<bg::Ref<bg::Collider>> volumes;
+    };
+    static std::vector<Gathered> gathered;
+    static std::uint64_t gatheredAt = 0;
+    if (gatheredAt != bg::SceneObject::StructureVersion()) {
+        gathered.clear();
+        gatheredAt = bg::SceneObject::StructureVersion();
+    }
+    for (const Gathered& g : gathered)
+        if (g.route == &route)
+            return g.volumes;
+    std::vector<bg::Collider*> volumes;
+    route.GetComponentsInChildren(volumes, true);
+    return gathered.emplace_back(Gathered{&route, {volumes.begin(), volumes.end()}}).volumes;
+}
+
 } // namespace
 
 float RouteArrow::Bearing(const bg::Vector3& from, const bg::Vector3& forward, const bg::Vector3& to) {
@@ -42,12 +64,11 @@ float RouteArrow::Bearing(const bg::Vector3& from, const bg::Vector3& forward, c
 }
 
 bg::SceneObject* RouteArrow::NextTarget(const bg::SceneObject& route, const bg::Vector3& from) {
-    std::vector<bg::Collider*> volumes;
-    route.GetComponentsInChildren(volumes);
     bg::SceneObject* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
-    for (bg::Collider* volume : volumes) {
-        if (!IsTarget(*volume))
+    for (const bg::Ref<bg::Collider>& ref : VolumesUnder(route)) {
+        bg::Collider* volume = ref.Get();
+        if (!volume || !volume->Owner().ActiveInHierarchy() || !IsTarget(*volume))
             continue;
         const float d = GroundDistanceSquared(volume->GetTransform().Position(), from);
         if (d < best) {

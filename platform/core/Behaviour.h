@@ -57,9 +57,9 @@ public:
     bool IsInvoking(std::string_view name) const;
 
     virtual void OnFirstActive() {}
-    virtual void OnPhysicsStep() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
+    virtual void OnPhysicsStep() { m_idleHooks |= kPhysicsStepHook; }
+    virtual void OnFrame() { m_idleHooks |= kFrameHook; }
+    virtual void OnLateFrame() { m_idleHooks |= kLateFrameHook; }
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnContact(const Contact& /*contact*/) {}
@@ -70,8 +70,12 @@ public:
 private:
     friend class Engine;
     friend class Lifecycle;
+    // The per-step hooks a class leaves as they are mark themselves here on their first call, so
+    // that the engine stops calling them: most behaviours use one of the three, many none.
+    enum : unsigned char { kPhysicsStepHook = 1, kFrameHook = 2, kLateFrameHook = 4 };
     bool m_started = false;
     bool m_startQueued = false;
+    unsigned char m_idleHooks = 0;
     int m_liveIndex = -1;
 };
 

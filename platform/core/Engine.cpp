@@ -49,11 +49,11 @@ void Engine::RunFrame(float unscaledDelta) {
     // Frame step 3: the fixed steps the scaled time allows.
     RunFixedSteps();
     // Frame step 4.
-    ForEachStarted([](Behaviour& b) { b.OnFrame(); });
+    ForEachStarted<Behaviour::kFrameHook>([](Behaviour& b) { b.OnFrame(); });
     // Frame step 5: sequences whose wait is over, then due delayed calls.
     m_sequences.ResumeDue();
     // Frame step 6.
-    ForEachStarted([](Behaviour& b) { b.OnLateFrame(); });
+    ForEachStarted<Behaviour::kLateFrameHook>([](Behaviour& b) { b.OnLateFrame(); });
     // Frame step 7.
     for (auto& s : m_systems)
         s->Render();
@@ -87,7 +87,7 @@ void Engine::RunFixedSteps() {
         pending -= step;
         ++steps;
         Time::SetInFixedStep(true);
-        ForEachStarted([](Behaviour& b) { b.OnPhysicsStep(); });
+        ForEachStarted<Behaviour::kPhysicsStepHook>([](Behaviour& b) { b.OnPhysicsStep(); });
         for (auto& s : m_systems)
             s->FixedStep(step);
         Time::SetInFixedStep(false);
@@ -97,11 +97,11 @@ void Engine::RunFixedSteps() {
         pending = std::min(pending, static_cast<double>(step));
 }
 
-template <typename Hook> void Engine::ForEachStarted(Hook hook) {
+template <unsigned char idle, typename Hook> void Engine::ForEachStarted(Hook hook) {
     // Index loop: hooks may make more behaviours live; those wait for their first-active frame.
     for (std::size_t i = 0; i < m_live.size(); ++i) {
         Behaviour* b = m_live[i];
-        if (b && b->m_started)
+        if (b && b->m_started && !(b->m_idleHooks & idle))
             Lifecycle::Guarded(*b, [&] { hook(*b); });
     }
 }
@@ -156,6 +156,7 @@ void Engine::FlushDestroys() {
                 Lifecycle::Retire(*c);
                 auto& list = c->Owner().m_components;
                 std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+                SceneObject::Restructured();
             }
         auto objects = std::move(m_destroyObjects);
         m_destroyObjects.clear();

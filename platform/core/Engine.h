@@ -90,7 +90,8 @@ private:
 
     void RunFirstActive();
     void RunFixedSteps();
-    template <typename Hook> void ForEachStarted(Hook hook);
+    /// Runs `hook` on every started live behaviour, skipping those whose `idle` hook is known to do nothing.
+    template <unsigned char idle, typename Hook> void ForEachStarted(Hook hook);
     void FlushDestroys();
     void CompactLive();
     void Unload(Scene& scene);

@@ -74,6 +74,7 @@ std::unique_ptr<SceneObject> Scene::Detach(SceneObject& object) {
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
     std::unique_ptr<SceneObject> owned = std::move(*it);
     list.erase(it);
+    SceneObject::Restructured();
     object.m_parent = nullptr;
     object.m_transform.MarkDirty();
     return owned;
@@ -85,6 +86,7 @@ void Scene::Attach(std::unique_ptr<SceneObject> object, SceneObject* parent) {
     object->SetSceneRecursive(parent ? *parent->m_scene : *this);
     object->RefreshActiveInHierarchy();
     (parent ? parent->m_children : m_roots).push_back(std::move(object));
+    SceneObject::Restructured();
 }
 
 } // namespace bg

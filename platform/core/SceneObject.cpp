@@ -10,6 +10,7 @@ namespace bg {
 SceneObject::SceneObject(Scene& scene, std::string name) : m_name(std::move(name)), m_scene(&scene) {}
 
 SceneObject::~SceneObject() {
+    Restructured();
     // Components first: their destructors may still read this object.
     while (!m_components.empty())
         m_components.pop_back();
@@ -110,6 +111,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     component->m_owner = this;
     Component& ref = *component;
     m_components.push_back(std::move(component));
+    Restructured();
     if (m_scene->IsLive() && m_activeInHierarchy)
         Lifecycle::ActivateComponent(ref);
     return ref;

@@ -4,6 +4,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ public:
     /// Path from the scene root: "Canvas/MainMenu/Play".
     std::string Path() const;
     bool IsAncestorOf(const SceneObject& other) const;
+    /// Grows whenever an object or a component joins or leaves a scene's tree, or an object moves
+    /// under another parent, in any scene: lets caches of what lies under an object notice cheaply
+    /// that they must gather again.
+    static std::uint64_t StructureVersion() { return s_structureVersion; }
 
     Scene& GetScene() const { return *m_scene; }
     bool IsDestroyPending() const { return m_destroyPending; }
@@ -113,6 +118,9 @@ private:
 
     void SetSceneRecursive(Scene& scene);
     void RefreshActiveInHierarchy();
+    static void Restructured() { ++s_structureVersion; }
+
+    inline static std::uint64_t s_structureVersion = 0;
 
     std::string m_name;
     std::string m_tag = "Untagged";

@@ -28,6 +28,36 @@ template <typename T> void CollectLive(const Scene& scene, std::vector<T*>& out)
     });
 }
 
+/// A ray from the engine's side turned into `cast`'s segment, mask and ignored carrier, and back.
+template <typename Cast>
+std::optional<RaycastHit> CastAlong(detail::PhysicsWorld& world, const Vector3& origin,
+                                    const Vector3& direction, float maxDistance, const RaycastFilter& filter,
+                                    Cast cast) {
+    const float length = glm::length(direction);
+    if (length <= 0 || maxDistance <= 0)
+        return std::nullopt;
+    const btVector3 from = detail::ToBt(origin);
+    const btVector3 to = detail::ToBt(origin + direction * (maxDistance / length));
+    const int mask =
+        filter.hitTriggers ? detail::group::kSolid | detail::group::kTrigger : detail::group::kSolid;
+    const detail::WorldObject* ignore =
+        filter.ignore ? detail::PhysicsWorld::ProxyOf(*filter.ignore) : nullptr;
+    world.Flush();
+    const detail::RayHit found = cast(from, to, mask, ignore);
+    if (!found.object)
+        return std::nullopt;
+    const detail::ColliderProxy* proxy = detail::WorldObjectOf(*found.object).ColliderAt(found.part);
+    if (!proxy)
+        return std::nullopt;
+    RaycastHit hit;
+    hit.collider = proxy->collider;
+    hit.body = proxy->collider->AttachedBody();
+    hit.point = detail::FromBt(found.point);
+    hit.normal = detail::FromBt(found.normal);
+    hit.distance = found.fraction * maxDistance;
+    return hit;
+}
+
 } // namespace
 
 PhysicsSystem::PhysicsSystem()
@@ -83,29 +113,20 @@ void PhysicsSystem::FixedStep(float fixedDelta) {
 
 std::optional<RaycastHit> PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction,
                                                  float maxDistance, const RaycastFilter& filter) {
-    const float length = glm::length(direction);
-    if (length <= 0 || maxDistance <= 0)
-        return std::nullopt;
-    const btVector3 from = detail::ToBt(origin);
-    const btVector3 to = detail::ToBt(origin + direction * (maxDistance / length));
-    const int mask =
-        filter.hitTriggers ? detail::group::kSolid | detail::group::kTrigger : detail::group::kSolid;
-    const detail::WorldObject* ignore =
-        filter.ignore ? detail::PhysicsWorld::ProxyOf(*filter.ignore) : nullptr;
-    m_world->Flush();
-    const detail::RayHit found = detail::CastRay(m_world->Bullet(), from, to, mask, ignore);
-    if (!found.object)
-        return std::nullopt;
-    const detail::ColliderProxy* proxy = detail::WorldObjectOf(*found.object).ColliderAt(found.part);
-    if (!proxy)
-        return std::nullopt;
-    RaycastHit hit;
-    hit.collider = proxy->collider;
-    hit.body = proxy->collider->AttachedBody();
-    hit.point = detail::FromBt(found.point);
-    hit.normal = detail::FromBt(found.normal);
-    hit.distance = found.fraction * maxDistance;
-    return hit;
+    return CastAlong(
+        *m_world, origin, direction, maxDistance, filter,
+        [&](const btVector3& from, const btVector3& to, int mask, const detail::WorldObject* ignore) {
+            return detail::CastRay(m_world->Bullet(), from, to, mask, ignore);
+        });
+}
+
+std::optional<RaycastHit> PhysicsSystem::RaycastBodies(const Vector3& origin, const Vector3& direction,
+                                                       float maxDistance, const RaycastFilter& filter) {
+    return CastAlong(
+        *m_world, origin, direction, maxDistance, filter,
+        [&](const btVector3& from, const btVector3& to, int mask, const detail::WorldObject* ignore) {
+            return detail::CastRayAmong(m_world->BodyTargets(), from, to, mask, ignore);
+        });
 }
 
 RigidBody* PhysicsSystem::FindBodyWithTag(std::string_view tag) const {

@@ -48,6 +48,10 @@ public:
     /// the world as the last fixed step left it (a collider moved by code since is met where it was).
     std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                       const RaycastFilter& filter = {});
+    /// Raycast among the bodies' solid colliders alone, where they stand now: far cheaper, as
+    /// bodies are few and static scenery is many. It hits whenever Raycast's nearest hit is a body.
+    std::optional<RaycastHit> RaycastBodies(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, const RaycastFilter& filter = {});
 
     /// A live body whose object carries `tag`, or null.
     RigidBody* FindBodyWithTag(std::string_view tag) const;

@@ -100,6 +100,49 @@ TEST_F(RaycastTest, MissesReturnNothing) {
     EXPECT_FALSE(physics->Raycast(Vector3(0, 5, 0), Vector3(0), 100));
 }
 
+TEST_F(RaycastTest, AmongBodiesSeesOnlyBodiesWhereTheyStandNow) {
+    Ground();
+    SceneObject& wall = At("Wall", Vector3(0, 1, 5));
+    Box(wall, Vector3(4, 2, 0.2f));
+    SceneObject& car = At("Car", Vector3(0, 1, 10));
+    RigidBody& body = Body(car, 100, true);
+    Box(car);
+    SceneObject& trailer = At("Trailer", Vector3(0), &car);
+    Box(trailer);
+    Step();
+    // A part moved far out of the body's first bounds.
+    trailer.GetTransform().SetLocalPosition(Vector3(8, 0, 0));
+    Step();
+
+    struct Case {
+        const char* what;
+        Vector3 from, direction;
+        const RigidBody* ignore;
+        const char* nearest; // Raycast's, or null
+        const char* body;    // RaycastBodies', or null
+    };
+    const std::vector<Case> cases = {
+        {"a body behind a wall", {0, 1, 0}, {0, 0, 1}, nullptr, "Wall", "Car"},
+        {"a part moved out, in the open", {8, 1, 0}, {0, 0, 1}, nullptr, "Trailer", "Trailer"},
+        {"that body ignored", {8, 1, 0}, {0, 0, 1}, &body, nullptr, nullptr},
+        {"past everything", {-8, 1, 0}, {0, 0, 1}, nullptr, nullptr, nullptr},
+        {"down onto the ground", {30, 5, 30}, {0, -1, 0}, nullptr, "Ground", nullptr},
+    };
+    const auto name = [](const std::optional<RaycastHit>& hit) {
+        return hit ? hit->collider->Owner().Name() : std::string("nothing");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastFilter filter;
+        filter.ignore = c.ignore;
+        EXPECT_EQ(name(physics->Raycast(c.from, c.direction, 20, filter)), c.nearest ? c.nearest : "nothing");
+        const auto hit = physics->RaycastBodies(c.from, c.direction, 20, filter);
+        EXPECT_EQ(name(hit), c.body ? c.body : "nothing");
+        if (hit)
+            EXPECT_EQ(hit->body, &body);
+    }
+}
+
 using SphereQueryTest = PhysicsTest;
 
 TEST_F(SphereQueryTest, ASphereTouchesOnlyTheSolidShapeOfALiveBodyAsTheLastStepLeftIt) {

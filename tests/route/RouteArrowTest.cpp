@@ -104,6 +104,23 @@ TEST_F(RouteArrowTest, TheNearestCountsOnTheGroundWhereverTheBusIs) {
     EXPECT_EQ(RouteArrow::NextTarget(*route, Vector3(90, 60, 110)), drop) << "height ignored";
 }
 
+TEST_F(RouteArrowTest, TargetsJoiningOrLeavingTheRouteCountAtOnce) {
+    const Vector3 start(0, 0, 0);
+    EXPECT_EQ(RouteArrow::NextTarget(*route, start), gate);
+    SceneObject& late = Volume("CheckPoint0", "CheckPoint", Vector3(0, 0, 20), route);
+    EXPECT_EQ(RouteArrow::NextTarget(*route, start), &late) << "a gate put in the route";
+    late.SetParent(nullptr);
+    EXPECT_EQ(RouteArrow::NextTarget(*route, start), gate) << "a gate taken out of the route";
+    late.SetParent(pick);
+    EXPECT_EQ(RouteArrow::NextTarget(*route, start), &late) << "a gate put back deeper in the route";
+    Destroy(late);
+    Step();
+    EXPECT_EQ(RouteArrow::NextTarget(*route, start), gate) << "a gate destroyed";
+    Destroy(*gate->GetComponent<BoxCollider>());
+    Step();
+    EXPECT_EQ(RouteArrow::NextTarget(*route, start), capsuleGate) << "a gate's volume destroyed";
+}
+
 // On the HUD: the bus is the active bus's handler object, the view a camera behind it.
 class RouteArrowHudTest : public RouteArrowTest {
 protected:

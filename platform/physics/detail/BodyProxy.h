@@ -32,6 +32,9 @@ struct BodyProxy final : WorldObject {
     std::unique_ptr<btRigidBody> rigid;
     std::vector<ColliderProxy*> solids;     // in joining order
     std::vector<ColliderProxy*> partOwners; // compound child index -> collider
+    /// A sphere in the body's frame holding the whole compound, margins included.
+    btVector3 boundsCenter{0, 0, 0};
+    btScalar boundsRadius = 0;
 
     // The component's fields as last applied to Bullet.
     bool kinematic = false;

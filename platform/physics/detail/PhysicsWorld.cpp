@@ -42,6 +42,10 @@ template <typename T> void SwapRemove(std::vector<std::unique_ptr<T>>& list, T& 
     list.pop_back();
 }
 
+void FitBounds(BodyProxy& body) {
+    body.compound->getBoundingSphere(body.boundsCenter, body.boundsRadius);
+}
+
 void AddUnique(std::vector<BodyProxy*>& list, BodyProxy* body) {
     if (body && std::find(list.begin(), list.end(), body) == list.end())
         list.push_back(body);
@@ -120,6 +124,14 @@ bool PhysicsWorld::SphereTouches(BodyProxy& body, const btVector3& center, btSca
     } touch;
     m_world.contactPairTest(&probe, body.rigid.get(), touch);
     return touch.touched;
+}
+
+std::span<const RayTarget> PhysicsWorld::BodyTargets() {
+    m_bodyTargets.clear();
+    for (const auto& body : m_bodies)
+        if (body->compound->getNumChildShapes() > 0)
+            m_bodyTargets.push_back({body->rigid.get(), body->boundsCenter, body->boundsRadius});
+    return m_bodyTargets;
 }
 
 BodyProxy* PhysicsWorld::NearestBody(const SceneObject& object) const {
@@ -352,6 +364,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& body) {
     }
     body.rigid->setCollisionShape(compound.get());
     body.compound = std::move(compound);
+    FitBounds(body);
     ApplyMass(body);
     PutIn(body);
 }
@@ -516,6 +529,7 @@ void PhysicsWorld::SyncParts(ColliderProxy& proxy) {
         proxy.body->compound->updateChildTransform(proxy.firstPart + static_cast<int>(i),
                                                    relative * proxy.pieces[i].local,
                                                    i + 1 == proxy.pieces.size());
+    FitBounds(*proxy.body);
     proxy.body->rigid->activate(true);
 }
 

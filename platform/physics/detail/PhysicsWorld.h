@@ -3,6 +3,7 @@
 #include "platform/physics/detail/BodyProxy.h"
 #include "platform/physics/detail/ColliderProxy.h"
 #include "platform/physics/detail/OverlapFilter.h"
+#include "platform/physics/detail/RayCast.h"
 #include "platform/physics/detail/TriggerDispatcher.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -66,6 +68,8 @@ public:
     RigidBody* FindBody(const std::function<bool(const RigidBody&)>& match) const;
     /// True when a sphere of `radius` around `center` touches one of the body's solid colliders.
     bool SphereTouches(BodyProxy& body, const btVector3& center, btScalar radius);
+    /// Every body with a shape, in joining order, for rays cast among bodies alone.
+    std::span<const RayTarget> BodyTargets();
 
 private:
     void RequireIdle(const char* what) const;
@@ -98,6 +102,7 @@ private:
     std::unordered_map<std::uint64_t, ColliderProxy*> m_byId;
     std::vector<ColliderProxy*> m_awake;
     std::vector<ColliderProxy*> m_pending; // in joining order
+    std::vector<RayTarget> m_bodyTargets;
     std::uint64_t m_nextId = 1;
     bool m_stepping = false;
 };

@@ -6,6 +6,9 @@
 namespace bg::detail {
 namespace {
 
+// Added to the bounding spheres, so that rounding never turns away a ray the shape's own test takes.
+constexpr btScalar kBoundsSlack = 0.05f;
+
 /// Bullet's own test for shapes other than boxes, keeping the compound part it hit.
 class ClosestPart final : public btCollisionWorld::ClosestRayResultCallback {
 public:
@@ -36,13 +39,25 @@ public:
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        if (!(proxy->m_collisionFilterGroup & m_mask))
-            return true;
-        const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (m_ignore && WorldObjectOf(object).carrier == m_ignore)
-            return true;
-        Test(object, *object.getCollisionShape(), object.getWorldTransform(), -1);
+        Meet(*static_cast<const btCollisionObject*>(proxy->m_clientObject), proxy->m_collisionFilterGroup);
         return true;
+    }
+
+    void Meet(const btCollisionObject& object, int group) {
+        if (!(group & m_mask))
+            return;
+        if (m_ignore && WorldObjectOf(object).carrier == m_ignore)
+            return;
+        Test(object, *object.getCollisionShape(), object.getWorldTransform(), -1);
+    }
+
+    /// True when the segment passes within `radius` of `center`.
+    bool Passes(const btVector3& center, btScalar radius) const {
+        const btVector3 along = m_to - m_from;
+        const btScalar length2 = along.length2();
+        const btScalar t =
+            length2 > 0 ? btClamped((center - m_from).dot(along) / length2, btScalar(0), btScalar(1)) : 0;
+        return (m_from + along * t - center).length2() <= radius * radius;
     }
 
     RayHit hit;
@@ -91,6 +106,18 @@ RayHit CastRay(const btCollisionWorld& world, const btVector3& from, const btVec
                const WorldObject* ignore) {
     Segment segment(from, to, mask, ignore);
     const_cast<btCollisionWorld&>(world).getBroadphase()->rayTest(from, to, segment);
+    return segment.hit;
+}
+
+RayHit CastRayAmong(std::span<const RayTarget> targets, const btVector3& from, const btVector3& to, int mask,
+                    const WorldObject* ignore) {
+    Segment segment(from, to, mask, ignore);
+    for (const RayTarget& target : targets) {
+        const btBroadphaseProxy* proxy = target.object->getBroadphaseHandle();
+        if (proxy &&
+            segment.Passes(target.object->getWorldTransform() * target.center, target.radius + kBoundsSlack))
+            segment.Meet(*target.object, proxy->m_collisionFilterGroup);
+    }
     return segment.hit;
 }
 

@@ -4,6 +4,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <span>
+
 namespace bg::detail {
 
 /// The closest object a segment meets.
@@ -22,5 +24,16 @@ struct RayHit {
 /// convex cast misses a good share of rays on boxes a kilometre long (a level's ground slab).
 RayHit CastRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to, int mask,
                const WorldObject* ignore);
+/// An object a ray may be cast among, with a sphere in its own frame holding its whole shape.
+struct RayTarget {
+    const btCollisionObject* object = nullptr;
+    btVector3 center{0, 0, 0};
+    btScalar radius = 0;
+};
+
+/// CastRay's test on `targets` alone, where they stand now, without walking the world's trees: it
+/// hits whenever CastRay's closest hit is on one of them.
+RayHit CastRayAmong(std::span<const RayTarget> targets, const btVector3& from, const btVector3& to, int mask,
+                    const WorldObject* ignore);
 
 } // namespace bg::detail

@@ -196,6 +196,7 @@ TEST_F(TriggerTest, TriggerBoxesAndBallsMeetExactlyWhenTheyOverlap) {
         Vector3 turnA, turnB;
         bool meet;
         bool ball = false;
+        float sizeB = 1;
     };
     const std::vector<Case> cases = {
         {{0.9f, 0, 0}, {}, {}, true},
@@ -206,6 +207,9 @@ TEST_F(TriggerTest, TriggerBoxesAndBallsMeetExactlyWhenTheyOverlap) {
         {{0, 1.45f, 0}, {0, 0, 45}, {45, 0, 0}, false},
         {{0.8f, 0.8f, 0}, {}, {}, true, true},  // 0.42 from the edge
         {{0.9f, 0.9f, 0}, {}, {}, false, true}, // 0.57 from the edge
+        // A 0.2 m box wholly inside a turned cube, and one off a face of it within its bounds.
+        {{0.1f, 0.2f, 0}, {0, 30, 0}, {20, 10, 0}, true, false, 0.2f},
+        {{0.6f, 0, 0.6f}, {0, 45, 0}, {}, false, false, 0.2f},
     };
     std::vector<std::string> expected;
     for (std::size_t k = 0; k < cases.size(); ++k) {
@@ -223,7 +227,7 @@ TEST_F(TriggerTest, TriggerBoxesAndBallsMeetExactlyWhenTheyOverlap) {
             ball.radius = 0.5f;
             ball.isTrigger = true;
         } else {
-            Box(b, Vector3(1), true);
+            Box(b, Vector3(c.sizeB), true);
         }
         if (c.meet)
             expected.push_back("A" + n + ":enter:B" + n + "@1");

@@ -25,13 +25,24 @@ bool BoxesOverlap(const btVector3& a, const btTransform& poseA, const btVector3&
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             ar[i][j] = btFabs(r[i][j]) + btScalar(1e-6); // parallel edges make a near-zero cross axis
-    for (int i = 0; i < 3; ++i)
-        if (btFabs(t[i]) > a[i] + b[0] * ar[i][0] + b[1] * ar[i][1] + b[2] * ar[i][2])
+    // Either box wholly within the other's three slabs lies inside it: a zone holding a walker
+    // needs no more axes.
+    bool bInA = true, aInB = true;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar reachB = b[0] * ar[i][0] + b[1] * ar[i][1] + b[2] * ar[i][2];
+        if (btFabs(t[i]) > a[i] + reachB)
             return false;
-    for (int j = 0; j < 3; ++j)
-        if (btFabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) >
-            a[0] * ar[0][j] + a[1] * ar[1][j] + a[2] * ar[2][j] + b[j])
+        bInA = bInA && btFabs(t[i]) + reachB <= a[i];
+    }
+    for (int j = 0; j < 3; ++j) {
+        const btScalar along = btFabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]);
+        const btScalar reachA = a[0] * ar[0][j] + a[1] * ar[1][j] + a[2] * ar[2][j];
+        if (along > reachA + b[j])
             return false;
+        aInB = aInB && along + reachA <= b[j];
+    }
+    if (bInA || aInB)
+        return true;
     // The nine axes A_i x B_j.
     for (int i = 0; i < 3; ++i) {
         const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
@@ -94,8 +105,7 @@ public:
         const btTransform& poseB = b->getWorldTransform();
         if (const std::optional<bool> overlap = SimpleOverlap(*shapeA, poseA, *shapeB, poseB)) {
             if (*overlap)
-                result->addContactPoint(btVector3(0, 1, 0), (poseA.getOrigin() + poseB.getOrigin()) * 0.5f,
-                                        -1);
+                Touch(*a, *b, (poseA.getOrigin() + poseB.getOrigin()) * 0.5f);
             return;
         }
         btGjkEpaSolver2::sResults gjk;
@@ -103,9 +113,9 @@ public:
         // Distance measures the shapes without their margins.
         const btScalar gap = gjk.distance - shapeA->getMargin() - shapeB->getMargin();
         if (gjk.status == btGjkEpaSolver2::sResults::Penetrating)
-            result->addContactPoint(btVector3(0, 1, 0), (poseA.getOrigin() + poseB.getOrigin()) * 0.5f, -1);
+            Touch(*a, *b, (poseA.getOrigin() + poseB.getOrigin()) * 0.5f);
         else if (gjk.status == btGjkEpaSolver2::sResults::Separated && gap < 0)
-            result->addContactPoint(-gjk.normal, gjk.witnesses[1], gap);
+            Touch(*a, *b, gjk.witnesses[1]);
     }
 
     btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
@@ -115,6 +125,25 @@ public:
     void getAllContactManifolds(btManifoldArray& manifolds) override { manifolds.push_back(m_manifold); }
 
 private:
+    /// The one point that marks the pair as overlapping, with the compound part met on each side:
+    /// all the pair tracker reads of a trigger's manifold. Bullet's own bookkeeping of a contact
+    /// point (friction, restitution, the point cache) serves solid contacts, which triggers never make.
+    void Touch(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b, const btVector3& at) {
+        const bool swapped = m_manifold->getBody0() != a.getCollisionObject();
+        const btCollisionObjectWrapper& body0 = swapped ? b : a;
+        const btCollisionObjectWrapper& body1 = swapped ? a : b;
+        btManifoldPoint point(body0.getCollisionObject()->getWorldTransform().invXform(at),
+                              body1.getCollisionObject()->getWorldTransform().invXform(at),
+                              btVector3(0, 1, 0), 0);
+        point.m_positionWorldOnA = at;
+        point.m_positionWorldOnB = at;
+        point.m_partId0 = body0.m_partId;
+        point.m_partId1 = body1.m_partId;
+        point.m_index0 = body0.m_index;
+        point.m_index1 = body1.m_index;
+        m_manifold->addManifoldPoint(point);
+    }
+
     btPersistentManifold* m_manifold;
 };
 

@@ -508,9 +508,8 @@ void PhysicsWorld::SyncAlone(ColliderProxy& proxy) {
         proxy.moving = true;
         m_world.removeCollisionObject(proxy.object.get());
         AddAlone(proxy);
-    } else {
-        m_world.updateSingleAabb(proxy.object.get());
     }
+    // Awake, its bounds follow in the step itself, before any pair is looked at.
     Wake(proxy);
 }
 

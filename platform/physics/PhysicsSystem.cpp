@@ -28,22 +28,15 @@ template <typename T> void CollectLive(const Scene& scene, std::vector<T*>& out)
     });
 }
 
-/// A ray from the engine's side turned into `cast`'s segment, mask and ignored carrier, and back.
-template <typename Cast>
-std::optional<RaycastHit> CastAlong(detail::PhysicsWorld& world, const Vector3& origin,
-                                    const Vector3& direction, float maxDistance, const RaycastFilter& filter,
-                                    Cast cast) {
-    const float length = glm::length(direction);
-    if (length <= 0 || maxDistance <= 0)
-        return std::nullopt;
-    const btVector3 from = detail::ToBt(origin);
-    const btVector3 to = detail::ToBt(origin + direction * (maxDistance / length));
-    const int mask =
-        filter.hitTriggers ? detail::group::kSolid | detail::group::kTrigger : detail::group::kSolid;
-    const detail::WorldObject* ignore =
-        filter.ignore ? detail::PhysicsWorld::ProxyOf(*filter.ignore) : nullptr;
-    world.Flush();
-    const detail::RayHit found = cast(from, to, mask, ignore);
+int MaskOf(const RaycastFilter& filter) {
+    return filter.hitTriggers ? detail::group::kSolid | detail::group::kTrigger : detail::group::kSolid;
+}
+
+const detail::WorldObject* IgnoredBy(const RaycastFilter& filter) {
+    return filter.ignore ? detail::PhysicsWorld::ProxyOf(*filter.ignore) : nullptr;
+}
+
+std::optional<RaycastHit> HitOf(const detail::RayHit& found, float maxDistance) {
     if (!found.object)
         return std::nullopt;
     const detail::ColliderProxy* proxy = detail::WorldObjectOf(*found.object).ColliderAt(found.part);
@@ -56,6 +49,20 @@ std::optional<RaycastHit> CastAlong(detail::PhysicsWorld& world, const Vector3& 
     hit.normal = detail::FromBt(found.normal);
     hit.distance = found.fraction * maxDistance;
     return hit;
+}
+
+/// A ray from the engine's side turned into `cast`'s segment, mask and ignored carrier, and back.
+template <typename Cast>
+std::optional<RaycastHit> CastAlong(detail::PhysicsWorld& world, const Vector3& origin,
+                                    const Vector3& direction, float maxDistance, const RaycastFilter& filter,
+                                    Cast cast) {
+    const float length = glm::length(direction);
+    if (length <= 0 || maxDistance <= 0)
+        return std::nullopt;
+    const btVector3 from = detail::ToBt(origin);
+    const btVector3 to = detail::ToBt(origin + direction * (maxDistance / length));
+    world.Flush();
+    return HitOf(cast(from, to, MaskOf(filter), IgnoredBy(filter)), maxDistance);
 }
 
 } // namespace
@@ -127,6 +134,26 @@ std::optional<RaycastHit> PhysicsSystem::RaycastBodies(const Vector3& origin, co
         [&](const btVector3& from, const btVector3& to, int mask, const detail::WorldObject* ignore) {
             return detail::CastRayAmong(m_world->BodyTargets(), from, to, mask, ignore);
         });
+}
+
+std::vector<std::optional<RaycastHit>> PhysicsSystem::RaycastBundle(std::span<const Vector3> origins,
+                                                                    const Vector3& direction,
+                                                                    float maxDistance,
+                                                                    const RaycastFilter& filter) {
+    std::vector<std::optional<RaycastHit>> hits(origins.size());
+    const float length = glm::length(direction);
+    if (origins.empty() || length <= 0 || maxDistance <= 0)
+        return hits;
+    const Vector3 reach = direction * (maxDistance / length);
+    std::vector<detail::RaySegment> segments;
+    for (const Vector3& origin : origins)
+        segments.push_back({detail::ToBt(origin), detail::ToBt(origin + reach)});
+    m_world->Flush();
+    const std::vector<detail::RayHit> found =
+        detail::CastRays(m_world->Broadphase(), segments, MaskOf(filter), IgnoredBy(filter));
+    for (std::size_t i = 0; i < found.size(); ++i)
+        hits[i] = HitOf(found[i], maxDistance);
+    return hits;
 }
 
 RigidBody* PhysicsSystem::FindBodyWithTag(std::string_view tag) const {

@@ -6,7 +6,9 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace bg {
 
@@ -50,6 +52,11 @@ public:
                                       const RaycastFilter& filter = {});
     /// Raycast among the bodies' solid colliders alone, where they stand now: far cheaper, as
     /// bodies are few and static scenery is many. It hits whenever Raycast's nearest hit is a body.
+    /// Raycast from each of `origins` along the same way: the same hits, found in one walk of the
+    /// world's trees when the rays run close together (a sphere swept along a line, say).
+    std::vector<std::optional<RaycastHit>> RaycastBundle(std::span<const Vector3> origins,
+                                                         const Vector3& direction, float maxDistance,
+                                                         const RaycastFilter& filter = {});
     std::optional<RaycastHit> RaycastBodies(const Vector3& origin, const Vector3& direction,
                                             float maxDistance, const RaycastFilter& filter = {});
 

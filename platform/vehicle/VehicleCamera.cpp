@@ -11,6 +11,7 @@
 #include "platform/vehicle/VehicleController.h"
 
 #include <cmath>
+#include <vector>
 
 namespace bg {
 namespace {
@@ -142,14 +143,14 @@ float VehicleCamera::ClearDistance(const Vector3& pivot, const Vector3& eye,
     const Vector3 up = glm::cross(side, along);
     RaycastFilter filter;
     filter.ignore = v.Owner().GetComponent<RigidBody>();
+    std::vector<Vector3> origins;
+    for (const Vector3& rim : {Vector3(0), side, -side, up, -up})
+        origins.push_back(pivot + rim * eyeRadius);
     float clear = length;
-    for (const Vector3& rim : {Vector3(0), side, -side, up, -up}) {
-        const std::optional<RaycastHit> hit =
-            physics->Raycast(pivot + rim * eyeRadius, along, length, filter);
+    for (const std::optional<RaycastHit>& hit : physics->RaycastBundle(origins, along, length, filter))
         // Moving things (traffic, pedestrians) pass; only the city's walls hold the eye back.
         if (hit && !hit->body)
             clear = std::min(clear, hit->distance - eyeRadius);
-    }
     return std::max(clear, 0.0f);
 }
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <set>
+#include <string>
 
 namespace bg::test {
 namespace {
@@ -141,6 +143,36 @@ TEST_F(RaycastTest, AmongBodiesSeesOnlyBodiesWhereTheyStandNow) {
         if (hit)
             EXPECT_EQ(hit->body, &body);
     }
+}
+
+TEST_F(RaycastTest, ABundleHitsWhatEachOfItsRaysHitsAlone) {
+    Ground();
+    Box(At("Wall", Vector3(0, 1, 5)), Vector3(4, 2, 0.2f));
+    Box(At("Post", Vector3(2.1f, 1, 3)), Vector3(0.2f, 2, 0.2f));
+    SceneObject& car = At("Car", Vector3(-1, 0.6f, 2));
+    Body(car, 100, true);
+    Box(car);
+    Step();
+    // Rays a hand apart: past the wall's edge, through the post, the car, and into the ground.
+    std::vector<Vector3> origins;
+    for (float x = -2.5f; x <= 2.5f; x += 0.25f)
+        for (float y : {0.05f, 0.5f, 1.5f})
+            origins.push_back(Vector3(x, y, 0));
+    const Vector3 way = glm::normalize(Vector3(0.1f, -0.05f, 1));
+    const auto hits = physics->RaycastBundle(origins, way, 8);
+    ASSERT_EQ(hits.size(), origins.size());
+    std::set<std::string> met;
+    for (std::size_t i = 0; i < origins.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto alone = physics->Raycast(origins[i], way, 8);
+        ASSERT_EQ(hits[i].has_value(), alone.has_value());
+        if (!alone)
+            continue;
+        EXPECT_EQ(hits[i]->collider, alone->collider);
+        EXPECT_EQ(hits[i]->distance, alone->distance);
+        met.insert(alone->collider->Owner().Name());
+    }
+    EXPECT_EQ(met, (std::set<std::string>{"Car", "Ground", "Post", "Wall"}));
 }
 
 using SphereQueryTest = PhysicsTest;

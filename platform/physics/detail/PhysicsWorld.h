@@ -33,6 +33,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     btDiscreteDynamicsWorld& Bullet() { return m_world; }
+    const btDbvtBroadphase& Broadphase() const { return m_broadphase; }
     const btDiscreteDynamicsWorld& Bullet() const { return m_world; }
 
     /// The collider joins the world; its shape is built at the next Flush.

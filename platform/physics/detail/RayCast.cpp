@@ -109,6 +109,42 @@ RayHit CastRay(const btCollisionWorld& world, const btVector3& from, const btVec
     return segment.hit;
 }
 
+std::vector<RayHit> CastRays(const btDbvtBroadphase& broadphase, std::span<const RaySegment> segments,
+                             int mask, const WorldObject* ignore) {
+    if (segments.empty())
+        return {};
+    btVector3 low = segments.front().from, high = low;
+    for (const RaySegment& s : segments) {
+        low.setMin(s.from);
+        low.setMin(s.to);
+        high.setMax(s.from);
+        high.setMax(s.to);
+    }
+    const btVector3 slack(kBoundsSlack, kBoundsSlack, kBoundsSlack);
+    const btDbvtVolume around = btDbvtVolume::FromMM(low - slack, high + slack);
+    // The leaves in the order a single ray walks the trees: the moving set, then the standing one.
+    struct Leaves final : btDbvt::ICollide {
+        void Process(const btDbvtNode* leaf) override { found.push_back(leaf); }
+        std::vector<const btDbvtNode*> found;
+    } leaves;
+    for (const btDbvt& set : broadphase.m_sets)
+        set.collideTV(set.m_root, around, leaves);
+    std::vector<RayHit> hits;
+    for (const RaySegment& s : segments) {
+        Segment segment(s.from, s.to, mask, ignore);
+        for (const btDbvtNode* leaf : leaves.found) {
+            // The test a single ray's walk makes of each node it reaches.
+            btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+            btScalar near = 1;
+            if (btRayAabb2(s.from, segment.m_rayDirectionInverse, segment.m_signs, bounds, near, 0,
+                           segment.m_lambda_max))
+                segment.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+        }
+        hits.push_back(segment.hit);
+    }
+    return hits;
+}
+
 RayHit CastRayAmong(std::span<const RayTarget> targets, const btVector3& from, const btVector3& to, int mask,
                     const WorldObject* ignore) {
     Segment segment(from, to, mask, ignore);

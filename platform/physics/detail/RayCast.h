@@ -2,9 +2,11 @@
 
 #include "platform/physics/detail/WorldObject.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 
 #include <span>
+#include <vector>
 
 namespace bg::detail {
 
@@ -24,6 +26,16 @@ struct RayHit {
 /// convex cast misses a good share of rays on boxes a kilometre long (a level's ground slab).
 RayHit CastRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to, int mask,
                const WorldObject* ignore);
+struct RaySegment {
+    btVector3 from;
+    btVector3 to;
+};
+
+/// CastRay for each of `segments`, with the broadphase's trees walked once for the box around them
+/// all: each segment meets the objects its own cast would meet, in the same order.
+std::vector<RayHit> CastRays(const btDbvtBroadphase& broadphase, std::span<const RaySegment> segments,
+                             int mask, const WorldObject* ignore);
+
 /// An object a ray may be cast among, with a sphere in its own frame holding its whole shape.
 struct RayTarget {
     const btCollisionObject* object = nullptr;

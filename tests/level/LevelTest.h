@@ -1,7 +1,8 @@
 #pragma once
 // Fixture: a level scene built in code the way the level scene file arranges it, with the real ads
 // facade (kept across loads, over the simulated network) and a scene manager over a temporary
-// asset folder whose build list is Startup, MM, Level.
+// asset folder whose build list is Startup, MM, Level. For tests that put one class among volumes
+// and figures of their own; how the real scene is wired is tested with LevelSceneTest.
 
 #include "level/Bus_Load.h"
 #include "level/GameManagr_ForBus.h"
@@ -43,29 +44,10 @@ protected:
         SceneObject* root = nullptr;
         GameManagr_ForBus* gm = nullptr;
         Camera* drivingCamera = nullptr;
-        SceneObject* cameraRig = nullptr;
         std::array<SceneObject*, kBusCount> buses{};
-        std::array<SceneObject*, kLevelCount> levelRoots{};
-        std::array<SceneObject*, kLevelCount> starts{};
-        SceneObject* environment = nullptr;
-        SceneObject* seats = nullptr;
         SceneObject* seat = nullptr;
-        SceneObject* pausePanel = nullptr;
-        SceneObject* failPanel = nullptr;
-        SceneObject* completePanel = nullptr;
         SceneObject* controls = nullptr;
-        SceneObject* objectivePanel = nullptr;
-        SceneObject* skipButton = nullptr;
-        SceneObject* engineButton = nullptr;
         AudioSource* music = nullptr;
-        std::array<Text*, 3> rewards{};     // level, time, total
-        std::array<Text*, 3> failRewards{}; // level, time, total
-        Objective* objective = nullptr;
-        Text* objectiveText = nullptr;
-        TextTypeWritter* typewriter = nullptr;
-        TimerTest* timer = nullptr;
-        Text* timeText = nullptr;
-        Text* levelText = nullptr;
     };
 
     LevelTest() {
@@ -95,10 +77,10 @@ protected:
         l.root->SetActive(false);
 
         auto& buses = Create("Buses", l.root).AddComponent<Bus_Load>();
-        l.cameraRig = &Create("VehicleCameraRig", l.root);
-        l.cameraRig->SetActive(false);
-        auto& rig = l.cameraRig->AddComponent<VehicleCamera>();
-        SceneObject& eye = Create("Eye", &Create("Pivot", l.cameraRig));
+        SceneObject& cameraRig = Create("VehicleCameraRig", l.root);
+        cameraRig.SetActive(false);
+        auto& rig = cameraRig.AddComponent<VehicleCamera>();
+        SceneObject& eye = Create("Eye", &Create("Pivot", &cameraRig));
         l.drivingCamera = &eye.AddComponent<Camera>();
         l.drivingCamera->SetEnabled(false);
         buses.Cam = &rig;
@@ -121,31 +103,27 @@ protected:
         buses.Bus_3 = l.buses[2];
 
         SceneObject& levels = Create("Levels", l.root);
+        auto& selection = Create("LevelSelection", l.root).AddComponent<LevelSeletion>();
         for (int i = 0; i < kLevelCount; ++i) {
-            l.levelRoots[i] = &Create("Level" + std::to_string(i + 1), &levels);
+            selection.levels.push_back(&Create("Level" + std::to_string(i + 1), &levels));
             SceneObject& start = Create("Start" + std::to_string(i + 1), &levels);
             start.GetTransform().SetPosition(Vector3(100.0f * (i + 1), 0.5f, -20.0f * i));
             start.GetTransform().SetEulerAngles(Vector3(0, 30.0f * (i + 1), 0));
-            l.starts[i] = &start;
+            selection.PlayerPos.push_back(&start);
         }
-        l.environment = &Create("Environment", l.root);
-        l.environment->SetActive(false);
+        SceneObject& environment = Create("Environment", l.root);
+        environment.SetActive(false);
+        selection.Environment = &environment;
         // In a group of their own: the engine's activation walk skips the sibling after an object
         // that a hook moves away from the list being walked.
-        l.seats = &Create("Sitting_Points", &Create("Seating", l.root));
-        l.seats->GetTransform().SetPosition(Vector3(2, 0, 15));
-        l.seat = &Create("Seat", l.seats);
+        SceneObject& seats = Create("Sitting_Points", &Create("Seating", l.root));
+        seats.GetTransform().SetPosition(Vector3(2, 0, 15));
+        l.seat = &Create("Seat", &seats);
         l.seat->GetTransform().SetLocalPosition(Vector3(-0.5f, 1, 2));
-
-        auto& selection = Create("LevelSelection", l.root).AddComponent<LevelSeletion>();
-        for (int i = 0; i < kLevelCount; ++i) {
-            selection.levels.push_back(l.levelRoots[i]);
-            selection.PlayerPos.push_back(l.starts[i]);
-        }
-        selection.Environment = l.environment;
-        selection.Sitting_Points = l.seats;
+        selection.Sitting_Points = &seats;
 
         BuildManager(l);
+        l.gm->VehicleCamera = &cameraRig;
         BuildTimer(l);
         return l;
     }
@@ -154,11 +132,6 @@ protected:
     void StartLevel(Level& l) {
         l.root->SetActive(true);
         Step();
-    }
-    Level StartedLevel() {
-        Level l = BuildLevel();
-        StartLevel(l);
-        return l;
     }
 
     std::filesystem::path assetDir = MakeAssets();
@@ -178,54 +151,48 @@ private:
         l.music = &object.AddComponent<AudioSource>();
         gm.Music = l.music;
         SceneObject& canvas = Create("Canvas", l.root);
-        l.pausePanel = &Hidden("PausePanel", &canvas);
-        l.failPanel = &Hidden("LevelFailPanel", &canvas);
-        l.completePanel = &Hidden("LevelCompletePanel", &canvas);
+        gm.pausePanel = &Hidden("PausePanel", &canvas);
+        SceneObject& failPanel = Hidden("LevelFailPanel", &canvas);
+        SceneObject& completePanel = Hidden("LevelCompletePanel", &canvas);
+        gm.levelFailPanel = &failPanel;
+        gm.levelCompletePanel = &completePanel;
         l.controls = &Create("ControlBtns", &canvas);
-        l.skipButton = &Hidden("SkipButton", &canvas);
-        l.engineButton = &Hidden("EngineButton", &canvas);
-        gm.pausePanel = l.pausePanel;
-        gm.levelFailPanel = l.failPanel;
-        gm.levelCompletePanel = l.completePanel;
         gm.ControlBtns = l.controls;
-        gm.VehicleCamera = l.cameraRig;
-        gm.SkipButton = l.skipButton;
+        gm.SkipButton = &Hidden("SkipButton", &canvas);
+        SceneObject& engineButton = Hidden("EngineButton", &canvas);
         gm.DoorButton = &Hidden("DoorButton", &canvas);
         gm._Messages_Panels = &Hidden("MessagesPanels", &canvas);
-        for (std::size_t i = 0; i < 3; ++i) {
-            l.rewards[i] = &Create("Reward" + std::to_string(i), l.completePanel).AddComponent<Text>();
-            l.failRewards[i] = &Create("RewardF" + std::to_string(i), l.failPanel).AddComponent<Text>();
-        }
-        gm.LevelReward = l.rewards[0];
-        gm.TimeReward = l.rewards[1];
-        gm.TotalReward = l.rewards[2];
-        gm.LevelRewardF = l.failRewards[0];
-        gm.TimeRewardF = l.failRewards[1];
-        gm.TotalRewardF = l.failRewards[2];
+        const auto reward = [&](const std::string& name, SceneObject& panel) {
+            return &Create(name, &panel).AddComponent<Text>();
+        };
+        gm.LevelReward = reward("Reward0", completePanel);
+        gm.TimeReward = reward("Reward1", completePanel);
+        gm.TotalReward = reward("Reward2", completePanel);
+        gm.LevelRewardF = reward("RewardF0", failPanel);
+        gm.TimeRewardF = reward("RewardF1", failPanel);
+        gm.TotalRewardF = reward("RewardF2", failPanel);
 
-        l.objectivePanel = &Hidden("ObjectivePanel", &canvas);
-        gm.ObjectivePanel = l.objectivePanel;
-        SceneObject& content = Create("Content", l.objectivePanel);
-        l.objective = &content.AddComponent<Objective>();
+        SceneObject& objectivePanel = Hidden("ObjectivePanel", &canvas);
+        gm.ObjectivePanel = &objectivePanel;
+        SceneObject& content = Create("Content", &objectivePanel);
+        auto& objective = content.AddComponent<Objective>();
         SceneObject& textObject = Create("ObjectiveText", &content);
-        l.objectiveText = &textObject.AddComponent<Text>();
-        l.objectiveText->text = "scene text";
-        l.typewriter = &textObject.AddComponent<TextTypeWritter>();
-        l.typewriter->m_characterInterval = 0.05f;
-        l.objective->ObjectiveText = l.objectiveText;
-        l.objective->EngineBtn = l.engineButton;
+        auto& objectiveText = textObject.AddComponent<Text>();
+        objectiveText.text = "scene text";
+        textObject.AddComponent<TextTypeWritter>().m_characterInterval = 0.05f;
+        objective.ObjectiveText = &objectiveText;
+        objective.EngineBtn = &engineButton;
         for (int i = 1; i <= kLevelCount; ++i)
-            l.objective->Instructions.push_back("Drive the passengers of route " + std::to_string(i));
+            objective.Instructions.push_back("Drive the passengers of route " + std::to_string(i));
     }
 
     void BuildTimer(Level& l) {
         SceneObject& object = Create("Timer", l.root);
-        l.timer = &object.AddComponent<TimerTest>();
-        l.timeText = &Create("Time", &object).AddComponent<Text>();
-        l.timeText->text = "300"; // the limit of levels without one of their own
-        l.levelText = &Create("LevelNo", &object).AddComponent<Text>();
-        l.timer->levelTime = l.timeText;
-        l.timer->levelNo = l.levelText;
+        auto& timer = object.AddComponent<TimerTest>();
+        auto& timeText = Create("Time", &object).AddComponent<Text>();
+        timeText.text = "300"; // the limit of levels without one of their own
+        timer.levelTime = &timeText;
+        timer.levelNo = &Create("LevelNo", &object).AddComponent<Text>();
     }
 
     static std::filesystem::path MakeAssets() {

@@ -384,7 +384,9 @@ void SetSampling(GlDevice::Api& gl, const GlDevice::TextureDesc& d) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     const GLint mag = d.linear ? GL_LINEAR : GL_NEAREST;
-    const GLint min = d.mipmaps ? (d.linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
+    // Filtered within the nearest mip level: blending two levels per fetch cost software
+    // rasterisers about a tenth of the frame and is hard to tell apart.
+    const GLint min = d.mipmaps ? (d.linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST) : mag;
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
 }

@@ -139,6 +139,8 @@ struct Renderer::FrameLights {
     const Material* sky = nullptr;
     int lightCount = 0;
     std::size_t lightSlots = 0; ///< index into kLightSlots plus one; 0 without spot or point lights
+    /// As the shaders take them: w is 1 / range in lightPosition, 1 / (cos inner - cos outer) in
+    /// lightColor.
     std::array<Vector4, kMaxSpotLights> lightPosition{};
     std::array<Vector4, kMaxSpotLights> lightDirection{};
     std::array<Vector4, kMaxSpotLights> lightColor{};
@@ -401,9 +403,10 @@ Renderer::FrameLights Renderer::WithNearestLights(const FrameLights& frameLights
         const Transform& t = l->GetTransform();
         const float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f)) * 0.5f;
         const bool spot = l->type == LightType::Spot;
-        lights.lightPosition[i] = {t.Position(), std::max(l->range, 0.01f)};
-        lights.lightDirection[i] = {t.Forward(), spot ? std::cos(half) : -2.0f};
-        lights.lightColor[i] = {Rgb(l->color, l->intensity), spot ? std::cos(half * 0.7f) : -1.5f};
+        const float outer = spot ? std::cos(half) : -2.0f, inner = spot ? std::cos(half * 0.7f) : -1.5f;
+        lights.lightPosition[i] = {t.Position(), 1 / std::max(l->range, 0.01f)};
+        lights.lightDirection[i] = {t.Forward(), outer};
+        lights.lightColor[i] = {Rgb(l->color, l->intensity), 1 / std::max(inner - outer, 1e-4f)};
     }
     if (lights.lightCount == 0)
         return lights;
@@ -415,7 +418,7 @@ Renderer::FrameLights Renderer::WithNearestLights(const FrameLights& frameLights
          i < static_cast<std::size_t>(lights.SlotCount()); ++i) {
         lights.lightPosition[i] = {0, 0, 0, 1};
         lights.lightDirection[i] = {0, 0, 1, -2};
-        lights.lightColor[i] = {0, 0, 0, -1.5f};
+        lights.lightColor[i] = {0, 0, 0, 2};
     }
     return lights;
 }
@@ -480,7 +483,7 @@ unsigned Renderer::BuildBatches(const std::vector<Item*>& items, const FrameLigh
     auto reached = [&](const Item& item) {
         for (int i = 0; i < lights.lightCount; ++i) {
             const Vector4& l = lights.lightPosition[static_cast<std::size_t>(i)];
-            if (glm::length(item.centre - Vector3(l)) < item.radius + l.w)
+            if (glm::length(item.centre - Vector3(l)) < item.radius + 1 / l.w)
                 return true;
         }
         return false;

@@ -45,7 +45,7 @@ out vec2 v_uv;
 #endif
 #ifdef SPOT_LIGHTS
 out vec3 v_world;
-out vec3 v_normal;
+flat out vec3 v_normal; // one per face: faces are flat
 out vec3 v_albedo;
 #endif
 void main() {
@@ -95,11 +95,11 @@ uniform sampler2D u_mainTexture;
 #endif
 #ifdef SPOT_LIGHTS
 in vec3 v_world;
-in vec3 v_normal;
+flat in vec3 v_normal;
 in vec3 v_albedo;
-uniform vec4 u_lightPosition[LIGHT_COUNT];  // xyz, w: range
+uniform vec4 u_lightPosition[LIGHT_COUNT];  // xyz, w: 1 / range
 uniform vec4 u_lightDirection[LIGHT_COUNT]; // xyz, w: cos of the outer cone (-2 for point lights)
-uniform vec4 u_lightColor[LIGHT_COUNT];     // rgb * intensity, w: cos of the inner cone
+uniform vec4 u_lightColor[LIGHT_COUNT];     // rgb * intensity, w: 1 / (cos of the inner cone - outer)
 #endif
 out vec4 o_color;
 void main() {
@@ -114,15 +114,18 @@ void main() {
     alpha *= tex.a;
 #endif
 #ifdef SPOT_LIGHTS
-    vec3 n = normalize(v_normal);
+    // Reciprocals come from the uniforms and one inverse square root per light: divisions cost a
+    // software rasteriser several times a multiplication.
     vec3 extra = vec3(0.0);
     for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 d = u_lightPosition[i].xyz - v_world;
-        float len = length(d);
-        vec3 l = d / max(len, 1e-4);
-        float fade = clamp(1.0 - len / u_lightPosition[i].w, 0.0, 1.0);
-        float cone = smoothstep(u_lightDirection[i].w, u_lightColor[i].w, dot(-l, u_lightDirection[i].xyz));
-        extra += u_lightColor[i].rgb * (fade * fade * cone * max(dot(n, l) * 0.8 + 0.2, 0.0));
+        float lengthSquared = dot(d, d);
+        float inverseLength = inversesqrt(max(lengthSquared, 1e-8));
+        vec3 l = d * inverseLength;
+        float fade = clamp(1.0 - lengthSquared * inverseLength * u_lightPosition[i].w, 0.0, 1.0);
+        float t = clamp((dot(-l, u_lightDirection[i].xyz) - u_lightDirection[i].w) * u_lightColor[i].w, 0.0, 1.0);
+        float cone = t * t * (3.0 - 2.0 * t);
+        extra += u_lightColor[i].rgb * (fade * fade * cone * max(dot(v_normal, l) * 0.8 + 0.2, 0.0));
     }
     colour += v_albedo * extra;
 #endif

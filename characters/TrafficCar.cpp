@@ -8,6 +8,11 @@
 
 #include <algorithm>
 
+void TrafficCar::OnEnabled() {
+    // Systems live as long as the engine, longer than any behaviour: looked up once, not each step.
+    m_physics = bg::PhysicsSystem::Current();
+}
+
 void TrafficCar::OnPhysicsStep() {
     const auto& points = lane->path_objs;
     if (points.empty())
@@ -32,7 +37,7 @@ void TrafficCar::OnPhysicsStep() {
 }
 
 bool TrafficCar::BodyAhead() const {
-    bg::PhysicsSystem* physics = bg::PhysicsSystem::Current();
+    bg::PhysicsSystem* physics = m_physics;
     if (!physics)
         return false;
     const bg::Transform& self = GetTransform();

@@ -5,6 +5,10 @@
 #include "platform/core/Ref.h"
 #include "platform/core/RegistryFwd.h"
 
+namespace bg {
+class PhysicsSystem;
+}
+
 /// Drives a traffic car round its lane (an EditorPath) on a kinematic body, slowing to a stop while
 /// another body (the bus, a car) stands within `lookAhead` in front of it, and moving off again once
 /// the way is clear. Static scenery never stops it.
@@ -25,10 +29,12 @@ public:
     static void Describe(bg::ClassBuilder<TrafficCar>& c);
 
 protected:
+    void OnEnabled() override;
     void OnPhysicsStep() override;
 
 private:
     bool BodyAhead() const;
 
+    bg::PhysicsSystem* m_physics = nullptr;
     float m_currentSpeed = 0;
 };

@@ -49,17 +49,24 @@ Matrix4 Transform::WorldToLocal() const {
     return m_worldInverse;
 }
 
+// A root's world placement is its local one: read as it is, with no matrix built for it.
 Vector3 Transform::Position() const {
+    if (!ParentOf(*this))
+        return m_position;
     Refresh();
     return Vector3(m_world[3]);
 }
 
 Quaternion Transform::Rotation() const {
+    if (!ParentOf(*this))
+        return m_rotation;
     Refresh();
     return m_worldRotation;
 }
 
 Vector3 Transform::LossyScale() const {
+    if (!ParentOf(*this))
+        return m_scale;
     Refresh();
     return m_lossyScale;
 }

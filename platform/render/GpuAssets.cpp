@@ -31,7 +31,7 @@ const GpuAssets::Mesh& GpuAssets::MeshFor(const MeshParams& params) {
     if (it != m_meshes.end())
         return it->second;
     const MeshData data = BuildMesh(params);
-    Mesh mesh{m_device.CreateMesh(data), data.boundsCenter, data.boundsRadius};
+    Mesh mesh{m_device.CreateMesh(data), data.boundsCenter, data.boundsRadius, data.boundsExtent};
     return m_meshes.emplace(params, mesh).first->second;
 }
 

@@ -25,6 +25,7 @@ public:
         GlDevice::Geometry geometry;
         Vector3 boundsCenter{0};
         float boundsRadius = 0;
+        Vector3 boundsExtent{0};
     };
     /// The GPU mesh for these parameters, built on the first request.
     const Mesh& MeshFor(const MeshParams& params);

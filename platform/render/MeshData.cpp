@@ -8,6 +8,7 @@ void MeshData::ComputeBounds() {
     if (vertices.empty()) {
         boundsCenter = Vector3(0);
         boundsRadius = 0;
+        boundsExtent = Vector3(0);
         return;
     }
     Vector3 lo = vertices[0].position, hi = lo;
@@ -16,6 +17,7 @@ void MeshData::ComputeBounds() {
         hi = glm::max(hi, v.position);
     }
     boundsCenter = (lo + hi) * 0.5f;
+    boundsExtent = (hi - lo) * 0.5f;
     boundsRadius = 0;
     for (const Vertex& v : vertices)
         boundsRadius = std::max(boundsRadius, glm::length(v.position - boundsCenter));

@@ -25,6 +25,7 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
     Vector3 boundsCenter{0};
     float boundsRadius = 0;
+    Vector3 boundsExtent{0}; ///< half the size of the box around the vertices
 
     /// Recomputes the bounding sphere from the vertices.
     void ComputeBounds();

@@ -127,6 +127,7 @@ struct Renderer::Item {
     Vector3 centre;
     float radius;
     float distance;
+    Vector3 boxCentre, boxExtent; // world box
 };
 
 struct Renderer::FrameLights {
@@ -151,13 +152,14 @@ struct Renderer::View {
     int x, y, width, height; // pixels
     Matrix4 viewProjection;
     Vector3 eye;
+    PixelRect Pixels() const { return {x, y, x + width, y + height}; }
 };
 
 struct Renderer::Batch {
     const Item* first;
     std::size_t offset;
     int count;
-    bool spotLit; // some instance is within reach of a spot or point light
+    std::optional<PixelRect> spotLit; // where spot or point lights reach some instance
 };
 
 Renderer::Renderer(GlDevice& device)
@@ -267,7 +269,12 @@ void Renderer::Gather(const std::vector<Scene*>& scenes) {
                                         glm::length(Vector3(world[2])));
                     const float radius = mesh.boundsRadius * std::max({scale.x, scale.y, scale.z});
                     const Vector3 centre = Vector3(world * Vector4(mesh.boundsCenter, 1));
-                    m_items.push_back({r, &mesh, material.get(), material, world, centre, radius, 0});
+                    const glm::mat3 axes(world);
+                    const Vector3 extent = glm::abs(axes[0]) * mesh.boundsExtent.x +
+                                           glm::abs(axes[1]) * mesh.boundsExtent.y +
+                                           glm::abs(axes[2]) * mesh.boundsExtent.z;
+                    m_items.push_back(
+                        {r, &mesh, material.get(), material, world, centre, radius, 0, centre, extent});
                 } else if (const auto* cam = dynamic_cast<const Camera*>(&c)) {
                     m_cameras.push_back(cam);
                 } else if (const auto* light = dynamic_cast<const Light*>(&c)) {
@@ -479,24 +486,41 @@ void Renderer::SortFrontToBack(std::vector<Item*>& items) {
     items = std::move(ordered);
 }
 
-unsigned Renderer::BuildBatches(const std::vector<Item*>& items, const FrameLights& lights) {
-    auto reached = [&](const Item& item) {
-        for (int i = 0; i < lights.lightCount; ++i) {
-            const Vector4& l = lights.lightPosition[static_cast<std::size_t>(i)];
-            if (glm::length(item.centre - Vector3(l)) < item.radius + 1 / l.w)
-                return true;
-        }
-        return false;
-    };
+std::optional<PixelRect> Renderer::LitPixels(const Item& item, const View& view,
+                                             const FrameLights& lights) const {
+    std::optional<PixelRect> lit;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(lights.lightCount); ++i) {
+        const Vector4& l = lights.lightPosition[i];
+        if (glm::length(item.centre - Vector3(l)) >= item.radius + 1 / l.w)
+            continue;
+        // Ground-sized pieces reach far past a light's pool: only the pixels around the pool need
+        // the light. Smaller pieces are taken whole, which costs less to find out.
+        if (item.radius <= kGroundRadius)
+            return view.Pixels();
+        const Vector4& d = lights.lightDirection[i];
+        const std::optional<PixelRect> r =
+            LightReach(Vector3(l), Vector3(d), 1 / l.w, d.w)
+                .OnScreen(item.boxCentre, item.boxExtent, view.viewProjection, view.Pixels());
+        if (r)
+            lit = lit ? lit->Union(*r) : *r;
+    }
+    return lit;
+}
+
+unsigned Renderer::BuildBatches(const std::vector<Item*>& items, const View& view,
+                                const FrameLights& lights) {
     m_batches.clear();
     m_matrices.clear();
     for (const Item* item : items) {
         if (m_batches.empty() || m_batches.back().first->material != item->material ||
             m_batches.back().first->mesh != item->mesh)
-            m_batches.push_back({item, m_matrices.size() * sizeof(Matrix4), 0, false});
+            m_batches.push_back({item, m_matrices.size() * sizeof(Matrix4), 0, std::nullopt});
         m_matrices.push_back(item->world);
-        ++m_batches.back().count;
-        m_batches.back().spotLit = m_batches.back().spotLit || reached(*item);
+        Batch& batch = m_batches.back();
+        ++batch.count;
+        if (!batch.spotLit || *batch.spotLit != view.Pixels())
+            if (const std::optional<PixelRect> lit = LitPixels(*item, view, lights))
+                batch.spotLit = batch.spotLit ? batch.spotLit->Union(*lit) : *lit;
     }
     const unsigned instances = StreamBuffer();
     m_device.Upload(instances, m_matrices.data(), m_matrices.size() * sizeof(Matrix4));
@@ -507,16 +531,15 @@ void Renderer::DrawMeshes(const std::vector<Item*>& items, const View& view, con
                           bool transparent) {
     if (items.empty())
         return;
-    const unsigned instances = BuildBatches(items, lights);
+    const unsigned instances = BuildBatches(items, view, lights);
     ++m_pass;
     // Blended blobs (shadows, glass) are seen from both sides.
     m_device.SetCulling(!transparent);
     const Program* current = nullptr;
     const Material* bound = nullptr;
-    for (const Batch& b : m_batches) {
+    auto draw = [&](const Batch& b, bool spotLit) {
         const Material* m = b.first->material;
-        Program& program =
-            LitProgram(LitVariant(m->mainTexture != nullptr, b.spotLit ? lights.lightSlots : 0));
+        Program& program = LitProgram(LitVariant(m->mainTexture != nullptr, spotLit ? lights.lightSlots : 0));
         if (&program != current) {
             current = &program;
             bound = nullptr;
@@ -530,6 +553,25 @@ void Renderer::DrawMeshes(const std::vector<Item*>& items, const View& view, con
         ++m_stats.drawCalls;
         // No flushes as the frame goes: each starts a new llvmpipe scene, and the scenes it makes
         // are kept for the context's life, so resident memory climbed through a whole level.
+    };
+    const PixelRect all = view.Pixels();
+    for (const Batch& b : m_batches) {
+        if (!b.spotLit || *b.spotLit == all) {
+            draw(b, b.spotLit.has_value());
+            continue;
+        }
+        // The spot-lit program only where the lights reach, the plain one in the bands around.
+        const PixelRect& lit = *b.spotLit;
+        const std::array<PixelRect, 5> parts = {
+            lit, PixelRect{all.x0, all.y0, all.x1, lit.y0}, PixelRect{all.x0, lit.y1, all.x1, all.y1},
+            PixelRect{all.x0, lit.y0, lit.x0, lit.y1}, PixelRect{lit.x1, lit.y0, all.x1, lit.y1}};
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if (!parts[i].Empty()) {
+                m_device.SetScissor(true, parts[i].x0, parts[i].y0, parts[i].x1 - parts[i].x0,
+                                    parts[i].y1 - parts[i].y0);
+                draw(b, i == 0);
+            }
+        m_device.SetScissor(false);
     }
 }
 

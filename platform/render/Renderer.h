@@ -2,10 +2,12 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/GlDevice.h"
+#include "platform/render/LightReach.h"
 #include "platform/render/ShaderSources.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,7 +79,9 @@ private:
     void DrawMeshes(const std::vector<Item*>& items, const View& view, const FrameLights& lights,
                     bool transparent);
     /// Fills m_batches (runs of one material and mesh) and returns the buffer of their matrices.
-    unsigned BuildBatches(const std::vector<Item*>& items, const FrameLights& lights);
+    unsigned BuildBatches(const std::vector<Item*>& items, const View& view, const FrameLights& lights);
+    /// Where the frame's spot and point lights can reach the item on screen; none where they cannot.
+    std::optional<PixelRect> LitPixels(const Item& item, const View& view, const FrameLights& lights) const;
     void UseLitProgram(Program& program, const View& view, const FrameLights& lights);
     void SetMaterial(const Program& program, const Material& material);
     void DrawSky(const Matrix4& viewProjection, const Transform& eye, const FrameLights& lights);

@@ -27,6 +27,10 @@
 #include <iostream>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace bg {
 namespace {
 
@@ -39,6 +43,17 @@ Clock::duration FramePeriod() {
     const int fps = Device::Current().TargetFrameRate();
     return std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / (fps > 0 ? fps : kDefaultFramesPerSecond)));
+}
+
+// glibc serves large blocks from mappings of their own, but raises the size that takes each time
+// one is freed (up to 32 MB). The GL driver's large short-lived blocks then land in the heap, whose
+// holes stay resident, and windowed runs crept up through a level (a few MB after its first
+// seconds). Fixing the threshold at its starting value keeps them out of the heap.
+void KeepLargeBlocksOutOfTheHeap() {
+#ifdef __GLIBC__
+    constexpr int kInitialThreshold = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kInitialThreshold);
+#endif
 }
 
 std::string ErrorText(const SceneManager& scenes) {
@@ -60,8 +75,10 @@ int GameApp::Run() {
 
 std::optional<int> GameApp::Start() {
     Log::SetLevel(m_options.logLevel);
-    if (!m_options.headless)
+    if (!m_options.headless) {
+        KeepLargeBlocksOutOfTheHeap();
         m_warmUp = std::make_unique<WarmUp>();
+    }
     if (m_options.seed)
         Random::Seed(*m_options.seed);
     PreferenceStore::SetCurrent(PreferenceStore::Open(m_options.prefsPath));

@@ -69,6 +69,7 @@ unsigned GpuAssets::FontAtlas(Font& font) {
         const auto& atlas = font.Atlas();
         handle = m_device.CreateTexture({font.AtlasWidth(), font.AtlasHeight(), true, true, false, false},
                                         atlas.data());
+        font.ReleaseAtlas();
     }
     return handle;
 }

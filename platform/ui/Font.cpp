@@ -105,7 +105,8 @@ struct Font::Impl {
     std::map<int, Glyph> glyphs;
     std::vector<std::uint8_t> atlas;
     int atlasHeight = 0;
-    bool baked = false;
+    bool baked = false;    ///< the glyphs' atlas coordinates are known
+    std::string atlasFile; ///< where the atlas came from, to read it again once released
     mutable std::unordered_map<int, Metrics> metrics;
     mutable std::unordered_map<std::uint64_t, float> kerning;
 
@@ -428,13 +429,18 @@ bool Font::LoadAtlas(const std::string& path) {
     m_impl->atlas = std::move(atlas);
     m_impl->atlasHeight = header.height;
     m_impl->baked = true;
+    m_impl->atlasFile = path;
     return true;
 }
 
 const std::vector<std::uint8_t>& Font::Atlas() {
-    if (!m_impl->baked)
+    if (m_impl->atlas.empty() && !(!m_impl->atlasFile.empty() && LoadAtlas(m_impl->atlasFile)))
         m_impl->Bake();
     return m_impl->atlas;
+}
+
+void Font::ReleaseAtlas() {
+    std::vector<std::uint8_t>().swap(m_impl->atlas);
 }
 
 int Font::AtlasWidth() const {

@@ -63,8 +63,12 @@ public:
     /// damaged.
     bool LoadAtlas(const std::string& path);
 
-    /// The signed-distance atlas, rows bottom-up; built on the first call.
+    /// The signed-distance atlas, rows bottom-up; built on the first call (and after
+    /// ReleaseAtlas, read again or built the same).
     const std::vector<std::uint8_t>& Atlas();
+    /// Lets the atlas's pixels go (a renderer keeps its own copy once uploaded); layout keeps
+    /// the glyphs' atlas coordinates.
+    void ReleaseAtlas();
     /// Size of the atlas in texels (the height is known once it is built).
     int AtlasWidth() const;
     /// See AtlasWidth.

@@ -141,5 +141,24 @@ TEST_F(FontTest, SavedAtlasIsTakenOnlyWholeAndByItsOwnFont) {
     std::remove(saved.c_str());
 }
 
+// The renderer lets an uploaded atlas go; a later reader (another renderer) gets the same one back,
+// read again from its file or baked again.
+TEST_F(FontTest, ReleasedAtlasComesBackTheSame) {
+    const std::string fonts = std::string(BUSGAME_ASSET_DIR) + "/fonts/";
+    const std::string saved = ::testing::TempDir() + "font-test-released.sdf";
+    std::string error;
+    Font fromFile, baked;
+    ASSERT_TRUE(baked.LoadFile(fonts + "DejaVuSans.ttf", error)) << error;
+    ASSERT_TRUE(baked.SaveAtlas(saved, error)) << error;
+    ASSERT_TRUE(fromFile.LoadFile(fonts + "DejaVuSans.ttf", error)) << error;
+    ASSERT_TRUE(fromFile.LoadAtlas(saved));
+    const std::vector<std::uint8_t> before = baked.Atlas();
+    for (Font* f : {&fromFile, &baked}) {
+        f->ReleaseAtlas();
+        EXPECT_EQ(f->Atlas(), before);
+    }
+    std::remove(saved.c_str());
+}
+
 } // namespace
 } // namespace bg::test

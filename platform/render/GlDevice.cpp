@@ -472,7 +472,8 @@ void GlDevice::Blit(const Target& from, unsigned framebuffer, int width, int hei
     Api& gl = *m_gl;
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    gl.BlitFramebuffer(0, 0, from.width, from.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // Nearest pixels: a filtered stretch cost llvmpipe more than drawing the scene at full size.
+    gl.BlitFramebuffer(0, 0, from.width, from.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 

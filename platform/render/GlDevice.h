@@ -138,8 +138,8 @@ public:
     void DeleteTarget(Target& target);
     /// Draws into `framebuffer` (0: the window).
     void BindFramebuffer(unsigned framebuffer);
-    /// Stretches the colour of `from` over `framebuffer`'s `width` x `height` pixels, filtered,
-    /// and leaves `framebuffer` bound.
+    /// Stretches the colour of `from` over `framebuffer`'s `width` x `height` pixels (each takes
+    /// the nearest pixel of `from`) and leaves `framebuffer` bound.
     void Blit(const Target& from, unsigned framebuffer, int width, int height);
     /// Reads the bound framebuffer's colour, rows bottom-up, 4 bytes per pixel.
     void ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba);

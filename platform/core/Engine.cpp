@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 namespace bg {
@@ -98,17 +99,37 @@ void Engine::RunFixedSteps() {
 }
 
 template <unsigned char idle, typename Hook> void Engine::ForEachStarted(Hook hook) {
-    // Index loop: hooks may make more behaviours live; those wait for their first-active frame.
-    for (std::size_t i = 0; i < m_live.size(); ++i) {
-        Behaviour* b = m_live[i];
-        if (b && b->m_started && !(b->m_idleHooks & idle))
-            Lifecycle::Guarded(*b, [&] { hook(*b); });
+    Hooked& hooked = m_hooked[std::countr_zero(idle)];
+    if (hooked.stale) {
+        hooked.places.clear();
+        for (std::size_t i = 0; i < m_live.size(); ++i)
+            if (m_live[i] && !(m_live[i]->m_idleHooks & idle))
+                hooked.places.push_back(i);
+        hooked.stale = false;
     }
+    const auto run = [&](std::size_t i) {
+        Behaviour* b = m_live[i];
+        if (!b || !b->m_started || (b->m_idleHooks & idle))
+            return;
+        Lifecycle::Guarded(*b, [&] { hook(*b); });
+        // Read again: the hook may have taken it out of the live ones.
+        if (const Behaviour* after = m_live[i]; after && (after->m_idleHooks & idle))
+            hooked.stale = true;
+    };
+    const std::size_t live = m_live.size();
+    for (const std::size_t i : hooked.places)
+        run(i);
+    // Index loop: hooks may make more behaviours live, last in the list; those that started before
+    // run in this pass too, the others wait for their first-active frame.
+    for (std::size_t i = live; i < m_live.size(); ++i)
+        run(i);
 }
 
 void Engine::AddLive(Behaviour& b) {
     b.m_liveIndex = static_cast<int>(m_live.size());
     m_live.push_back(&b);
+    for (Hooked& hooked : m_hooked)
+        hooked.stale = true;
     if (!b.m_started && !b.m_startQueued) {
         b.m_startQueued = true;
         m_startQueue.emplace_back(&b);
@@ -130,6 +151,8 @@ void Engine::CompactLive() {
     for (std::size_t i = 0; i < m_live.size(); ++i)
         m_live[i]->m_liveIndex = static_cast<int>(i);
     m_liveHoles = 0;
+    for (Hooked& hooked : m_hooked)
+        hooked.stale = true;
 }
 
 void Engine::Destroy(SceneObject& object) {

@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SequenceRunner.h"
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,13 @@ private:
     SequenceRunner m_sequences;
     std::vector<Behaviour*> m_live; // in the order they became live; null where one left
     std::size_t m_liveHoles = 0;
+    /// For one per-step hook, the places in m_live of the behaviours that may use it: gathered
+    /// again once m_live has grown or been compacted, or a behaviour turned out to leave it as it is.
+    struct Hooked {
+        std::vector<std::size_t> places;
+        bool stale = true;
+    };
+    std::array<Hooked, 3> m_hooked;
     std::vector<Ref<Behaviour>> m_startQueue;
     std::vector<Ref<SceneObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;

@@ -156,6 +156,42 @@ TEST_F(LifecycleTest, QuitReachesLiveBehavioursOnce) {
     EXPECT_THAT(Take(), ElementsAre("quit:A"));
 }
 
+// Switches a behaviour off and on again from its own frame hook, once.
+class Switcher : public Behaviour {
+public:
+    Behaviour* target = nullptr;
+    bool armed = false;
+    void OnFrame() override {
+        if (!std::exchange(armed, false))
+            return;
+        target->SetEnabled(false);
+        target->SetEnabled(true);
+    }
+};
+
+TEST_F(LifecycleTest, PerStepHooksReachEveryBehaviourThatUsesThemInTheOrderTheyBecameLive) {
+    Create("Plain").AddComponent<Behaviour>(); // leaves every hook as it is
+    Recorder& bus = Create("Bus").AddComponent<Recorder>();
+    bus.recordFrames = true;
+    Switcher& switcher = Create("Switcher").AddComponent<Switcher>();
+    switcher.target = &bus;
+    Create("Driver").AddComponent<Recorder>().recordFrames = true;
+    Step();
+    Step();
+    Take();
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("physics:Bus", "physics:Driver", "frame:Bus", "frame:Driver", "late:Bus",
+                                    "late:Driver"));
+    // Switched on again, the bus is live anew, after the driver, and its frame comes round again.
+    switcher.armed = true;
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("physics:Bus", "physics:Driver", "frame:Bus", "disabled:Bus",
+                                    "enabled:Bus", "frame:Driver", "frame:Bus", "late:Driver", "late:Bus"));
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("physics:Driver", "physics:Bus", "frame:Driver", "frame:Bus",
+                                    "late:Driver", "late:Bus"));
+}
+
 TEST(EngineServicesTest, ARequiredSystemOrEngineThatIsMissingFailsNamingIt) {
     struct Clock : EngineSystem {};
     struct Radio : EngineSystem {};

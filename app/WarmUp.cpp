@@ -2,7 +2,6 @@
 
 #include "platform/render/ProceduralTextures.h"
 #include "platform/render/Window.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/Textures.h"
 
 #include <memory>
@@ -11,13 +10,12 @@
 namespace bg {
 
 // The textures are found here, on the main thread, as the library is not shared between threads;
-// the helper only paints them. The driver comes first: the window needs it soonest.
+// the helper only paints them. The driver comes first: the window needs it soonest. Nothing here
+// logs (the log is the main thread's): the fonts, which log a missing file, stay on it.
 WarmUp::WarmUp() {
     RegisterProceduralTextures();
     m_thread = std::thread([textures = Textures::FindGenerated()] {
         Window::PreloadDriver();
-        Font::Get(FontStyle::Regular);
-        Font::Get(FontStyle::Bold);
         for (const std::shared_ptr<Texture>& texture : textures)
             texture->Pixels();
     });

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <mutex>
 #include <unordered_map>
 
 namespace bg {
@@ -221,9 +220,10 @@ void Font::SetDirectory(std::string fontDir) {
 
 Font* Font::Get(FontStyle style) {
     static std::array<std::unique_ptr<Font>, 2> fonts;
-    static std::array<std::once_flag, 2> tried;
+    static std::array<bool, 2> tried{};
     const auto i = static_cast<std::size_t>(style);
-    std::call_once(tried[i], [&] {
+    if (!tried[i]) {
+        tried[i] = true;
         const std::string file =
             FontDirectory() + (style == FontStyle::Bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
         auto font = std::make_unique<Font>();
@@ -234,7 +234,7 @@ Font* Font::Get(FontStyle style) {
         } else {
             Log::Error("font: {}", error);
         }
-    });
+    }
     return fonts[i].get();
 }
 

@@ -36,8 +36,8 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    /// The shipped font of a style (assets/fonts/DejaVuSans*.ttf), loaded on first use (from any
-    /// thread: a call meanwhile waits for it); null when the file is missing (logged once).
+    /// The shipped font of a style (assets/fonts/DejaVuSans*.ttf), loaded on first use; null
+    /// when the file is missing (logged once).
     static Font* Get(FontStyle style);
     /// Where Get() looks for font files; defaults to the build's asset folder.
     static void SetDirectory(std::string fontDir);

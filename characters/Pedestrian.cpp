@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -27,7 +28,24 @@ float DistanceToSegment(const bg::Vector3& point, const bg::Vector3& a, const bg
     return glm::distance(point, a + ab * t);
 }
 
+std::vector<Pedestrian*>& LivePedestrians() {
+    static std::vector<Pedestrian*> live;
+    return live;
+}
+
 } // namespace
+
+std::span<Pedestrian* const> Pedestrian::Live() {
+    return LivePedestrians();
+}
+
+void Pedestrian::OnEnabled() {
+    LivePedestrians().push_back(this);
+}
+
+void Pedestrian::OnDisabled() {
+    std::erase(LivePedestrians(), this);
+}
 
 void Pedestrian::OnFirstActive() {
     if (auto* animator = Owner().GetComponent<bg::Animator>())

@@ -5,6 +5,8 @@
 #include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 
+#include <span>
+
 class PedestrianSystemManager;
 
 /// A pedestrian walking a waypoint chain: it walks forward along its own facing and turns about
@@ -22,9 +24,15 @@ public:
     /// destroys this object; later calls do nothing.
     void DestroyPedestrian(const bg::Ref<PedestrianSystemManager>& manager);
 
+    /// Every live pedestrian, in the order they became live: spawner zones look over them to find
+    /// those that walked out.
+    static std::span<Pedestrian* const> Live();
+
     static void Describe(bg::ClassBuilder<Pedestrian>& c);
 
 protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
     void OnFirstActive() override;
     void OnFrame() override;
 

@@ -1,10 +1,10 @@
 #include "characters/PedestrianSpawner.h"
 
-#include "characters/BusTouch.h"
 #include "characters/Pedestrian.h"
 #include "characters/PedestrianSystemManager.h"
 #include "characters/Waypoint.h"
 #include "characters/WaypointGrid.h"
+#include "characters/ZoneBox.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
@@ -19,8 +19,8 @@ constexpr float kReplacementDelay = 1;
 // reaches tens of metres ahead, so waypoints still spawn well out of the driver's way.
 constexpr float kLookInterval = 0.1f;
 
-bool Holds(const std::vector<Waypoint*>& sorted, const Waypoint* waypoint) {
-    return std::binary_search(sorted.begin(), sorted.end(), waypoint);
+template <typename T> bool Holds(const std::vector<T*>& sorted, const T* item) {
+    return std::binary_search(sorted.begin(), sorted.end(), item);
 }
 
 } // namespace
@@ -45,6 +45,7 @@ void PedestrianSpawner::OnDisabled() {
         std::erase(inTriggerWaypoints, waypoint);
     }
     m_under.clear();
+    m_walkersInside.clear();
 }
 
 void PedestrianSpawner::OnPhysicsStep() {
@@ -56,19 +57,33 @@ void PedestrianSpawner::OnPhysicsStep() {
     Look();
 }
 
-std::vector<Waypoint*> PedestrianSpawner::Covered() const {
+std::optional<ZoneBox> PedestrianSpawner::Box() const {
     const auto* volume = Owner().GetComponent<bg::BoxCollider>();
     if (!volume || !volume->Enabled())
-        return {};
+        return std::nullopt;
     const bg::Transform& t = GetTransform();
-    std::vector<Waypoint*> found = WaypointGrid::Live().Inside(t.TransformPoint(volume->center), t.Rotation(),
-                                                               volume->size * t.LossyScale() * 0.5f);
+    return ZoneBox{t.TransformPoint(volume->center), glm::inverse(t.Rotation()),
+                   volume->size * t.LossyScale() * 0.5f};
+}
+
+std::vector<Waypoint*> PedestrianSpawner::Covered(const std::optional<ZoneBox>& box) const {
+    if (!box)
+        return {};
+    std::vector<Waypoint*> found =
+        WaypointGrid::Live().Inside(box->center, glm::inverse(box->toBox), box->half);
     std::erase_if(found, [](const Waypoint* w) { return !w->Owner().CompareTag("Waypoint"); });
     return found;
 }
 
 void PedestrianSpawner::Look() {
-    const std::vector<Waypoint*> now = Covered();
+    const std::optional<ZoneBox> box = Box();
+    LookAtWaypoints(box);
+    // After the waypoints: those that spawned just now count as inside from this look on.
+    LookAtPedestrians(box);
+}
+
+void PedestrianSpawner::LookAtWaypoints(const std::optional<ZoneBox>& box) {
+    const std::vector<Waypoint*> now = Covered(box);
     std::vector<Waypoint*> before;
     for (const bg::Ref<Waypoint>& waypoint : m_under)
         if (Waypoint* w = waypoint.Get())
@@ -93,6 +108,31 @@ void PedestrianSpawner::Look() {
             Leave(waypoint);
 }
 
+void PedestrianSpawner::LookAtPedestrians(const std::optional<ZoneBox>& box) {
+    std::vector<Pedestrian*> before;
+    for (const bg::Ref<Pedestrian>& pedestrian : m_walkersInside)
+        if (Pedestrian* p = pedestrian.Get())
+            before.push_back(p);
+    std::sort(before.begin(), before.end());
+    m_walkersInside.clear();
+    if (!box)
+        return; // a zone switched off saw nobody leave
+    std::vector<Pedestrian*> left;
+    for (Pedestrian* pedestrian : Pedestrian::Live()) {
+        // A pedestrian whose volume is off (run over) is out of the zone's sight, not out of it.
+        const auto* volume = pedestrian->Owner().GetComponent<bg::Collider>();
+        if (!pedestrian->Owner().CompareTag("Pedestrian") || !volume || !volume->Enabled())
+            continue;
+        if (box->Holds(pedestrian->GetTransform().Position()))
+            m_walkersInside.emplace_back(pedestrian);
+        else if (Holds(before, pedestrian))
+            left.push_back(pedestrian);
+    }
+    // Removing changes the live list: the leavers are gathered first.
+    for (Pedestrian* pedestrian : left)
+        WalkedOut(*pedestrian);
+}
+
 void PedestrianSpawner::Enter(Waypoint& waypoint) {
     const bool covered = std::erase(m_coveredAtSwitchOff, bg::Ref<Waypoint>(&waypoint)) > 0;
     if (instantiatePediOnEnter && !covered)
@@ -110,12 +150,10 @@ void PedestrianSpawner::Leave(const bg::Ref<Waypoint>& waypoint) {
     inTriggerWaypoints.erase(at);
 }
 
-void PedestrianSpawner::OnTriggerExit(bg::Collider& other) {
-    bg::SceneObject& object = other.Owner();
-    if (!object.CompareTag("Pedestrian") || !destroyPediOnExit || EndedBySwitchOff(*this, other))
+void PedestrianSpawner::WalkedOut(Pedestrian& pedestrian) {
+    if (!destroyPediOnExit)
         return;
-    if (auto* pedestrian = object.GetComponent<Pedestrian>())
-        pedestrian->DestroyPedestrian(pediSystemManager);
+    pedestrian.DestroyPedestrian(pediSystemManager);
     if (afterKillSpawnPedi)
         InvokeLater("InstantiatePediOnRandomInTriggerWaypoint", kReplacementDelay,
                     [this] { InstantiatePediOnRandomInTriggerWaypoint(); });

@@ -1,6 +1,7 @@
 #include "characters/WaypointGrid.h"
 
 #include "characters/Waypoint.h"
+#include "characters/ZoneBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,18 +63,16 @@ std::vector<Waypoint*> WaypointGrid::Inside(const bg::Vector3& center, const bg:
         reachX += std::abs(turned.x);
         reachZ += std::abs(turned.z);
     }
-    const bg::Quaternion toBox = glm::inverse(rotation);
+    const ZoneBox box{center, glm::inverse(rotation), half};
     std::vector<const Filed*> found;
     for (std::int32_t i = CellIndex(center.x - reachX); i <= CellIndex(center.x + reachX); ++i)
         for (std::int32_t j = CellIndex(center.z - reachZ); j <= CellIndex(center.z + reachZ); ++j) {
             const auto cell = m_cells.find(CellOf(i, j));
             if (cell == m_cells.end())
                 continue;
-            for (const Filed& f : cell->second) {
-                const bg::Vector3 local = toBox * (f.position - center);
-                if (std::abs(local.x) <= half.x && std::abs(local.y) <= half.y && std::abs(local.z) <= half.z)
+            for (const Filed& f : cell->second)
+                if (box.Holds(f.position))
                     found.push_back(&f);
-            }
         }
     std::sort(found.begin(), found.end(), [](const Filed* a, const Filed* b) { return a->order < b->order; });
     std::vector<Waypoint*> out;

@@ -19,7 +19,7 @@
 namespace bg::test {
 namespace {
 
-constexpr std::uint64_t kWorldHash = 0xdec5ab490a247ad7;
+constexpr std::uint64_t kWorldHash = 0xad1b172561330df3;
 
 // The drive of tests/e2e/level1.txt without its checks: both stops, to the complete panel.
 constexpr const char* kDrive = R"(

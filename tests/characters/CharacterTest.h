@@ -71,7 +71,9 @@ protected:
         animator.states = {"Idle", "Walk", "HumanoidWalk", "Handup", "Death"};
         animator.transitions = {{"MoveState", 1, "Walk"}, {"MoveState", 2, "HumanoidWalk"}};
         // The origin sits at the height of the bus's centre of mass, the figure's feet 1.04 below.
-        Box(root, Vector3(0.6f, 1.8f, 0.5f), true).center = Vector3(0, -0.14f, 0);
+        BoxCollider& hitBox = Box(root, Vector3(0.6f, 1.8f, 0.5f), true);
+        hitBox.center = Vector3(0, -0.14f, 0);
+        hitBox.meetsTriggers = false;
         root.AddComponent<CharacterScript>();
         SceneObject& proximity = Create("Proximity", &root);
         proximity.GetTransform().SetLocalPosition(Vector3(0, -0.04f, 0));

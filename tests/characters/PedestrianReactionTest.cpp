@@ -21,7 +21,7 @@ protected:
     PedestrianSpawner& Zone(PedestrianSystemManager& manager, const Vector3& at, const Vector3& size) {
         SceneObject& object = At("Zone", at);
         Body(object, 1, true, false);
-        Box(object, size, true);
+        Box(object, size, true).meetsTriggers = false;
         auto& zone = object.AddComponent<PedestrianSpawner>();
         zone.pediSystemManager = &manager;
         return zone;
@@ -71,14 +71,15 @@ TEST_F(PedestrianReactionTest, TheZoneSpawnsAtTheWaypointsItCoversAndRemovesWhoW
     ASSERT_EQ(Pedestrians().size(), 1u);
     EXPECT_EQ(Walker(*Pedestrians()[0]).target.Get(), &w1.Owner());
 
-    // The zone moves on: W0 and its pedestrian fall behind at once, W1 comes in at the zone's
-    // next look, a few times a second.
+    // The zone moves on: at its next look, a few times a second, W0 and its pedestrian have
+    // fallen behind and W1 comes in.
     zone.GetTransform().SetPosition(Vector3(0, 0, 20));
     RunSteps(2);
-    EXPECT_TRUE(Pedestrians().empty());
+    EXPECT_EQ(Pedestrians().size(), 1u) << "not looked yet";
     Simulate(0.1f);
     EXPECT_EQ(zone.inTriggerWaypoints, Refs({&w1}));
-    EXPECT_EQ(Pedestrians().size(), 1u);
+    ASSERT_EQ(Pedestrians().size(), 1u);
+    EXPECT_EQ(Pedestrians()[0]->GetTransform().Position(), Vector3(0, 0, 20)) << "W0's has gone";
     EXPECT_EQ(manager.curPedestiansSpawned, 1);
     Simulate(0.8f);
     EXPECT_EQ(Pedestrians().size(), 1u);
@@ -117,15 +118,19 @@ TEST_F(PedestrianReactionTest, AReplacementGoesToTheOnlyWaypointOrToAnyButTheLas
         PedestrianSpawner& zone = Zone(manager, Vector3(0, 50, 0), Vector3(1));
         for (int i = 0; i < c.waypoints; ++i)
             zone.inTriggerWaypoints.push_back(&MakeWaypoint("W", Vector3(10.0f * i, 0, 0), manager));
-        SceneObject& leaving = At("Leaving", Vector3(0, -50, 0));
-        leaving.SetTag("Pedestrian");
-        leaving.AddComponent<Pedestrian>();
-        Collider& volume = Box(leaving, Vector3(1), true);
         // Each walk-out asks for its own replacement.
-        Behaviour& hooks = zone;
-        for (int i = 0; i < 300; ++i)
-            hooks.OnTriggerExit(volume);
-        Simulate(1.1f);
+        std::vector<SceneObject*> leaving;
+        for (int i = 0; i < 300; ++i) {
+            SceneObject& walker = At("Leaving", Vector3(0, 50, 0));
+            walker.SetTag("Pedestrian");
+            walker.AddComponent<Pedestrian>();
+            Box(walker, Vector3(1), true);
+            leaving.push_back(&walker);
+        }
+        Simulate(0.1f);
+        for (SceneObject* walker : leaving)
+            walker->GetTransform().SetPosition(Vector3(0, -50, 0));
+        Simulate(1.2f);
         std::map<float, int> byX;
         for (SceneObject* p : Pedestrians())
             ++byX[p->GetTransform().Position().x];
@@ -153,17 +158,11 @@ TEST_F(PedestrianReactionTest, RunOverPedestriansKeepCountingUntilEverySpawnIsFu
     MakeWaypoint("W1", Vector3(0, 0, 5), manager);
     w0.GetTransform().SetEulerAngles(Vector3(0, 90, 0));
     PedestrianSpawner& zone = Zone(manager, Vector3(0), Vector3(20, 4, 40));
-    zone.Owner().AddComponent<EventLog>();
     RunSteps(3);
     const auto live = Pedestrians();
     const std::vector<Ref<SceneObject>> standing(live.begin(), live.end());
     ASSERT_EQ(standing.size(), 2u);
     ASSERT_EQ(manager.curPedestiansSpawned, 2);
-    const auto seen = TakeJournal();
-    ASSERT_EQ(std::count_if(seen.begin(), seen.end(),
-                            [](const std::string& e) { return e.starts_with("Zone:enter:Pedestrian"); }),
-              2)
-        << "the zone holds both";
 
     Bus(Vector3(0, 0, -30), Vector3(0, 0, 15));
     const auto dead = [](const Ref<SceneObject>& p) { return p && State(*p) == "Death"; };
@@ -270,8 +269,11 @@ TEST_F(PedestrianReactionTest, SwitchingTheZoneOffAndOnRemovesNobodyAndSpawnsNob
     Simulate(2);
     EXPECT_EQ(Pedestrians().size(), 1u);
     EXPECT_EQ(manager.curPedestiansSpawned, 1);
+    // Walking out while the zone is off is not walking out of it: the zone never sees it go.
+    Pedestrians()[0]->GetTransform().SetPosition(Vector3(0, 0, 30));
     zone.Owner().SetActive(true);
     Simulate(1);
+    EXPECT_EQ(Pedestrians().size(), 1u);
     EXPECT_EQ(zone.inTriggerWaypoints, Refs({&w}));
     EXPECT_EQ(manager.curPedestiansSpawned, 1) << "W was under the zone all along";
 

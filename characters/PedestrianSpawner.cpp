@@ -62,15 +62,13 @@ std::optional<ZoneBox> PedestrianSpawner::Box() const {
     if (!volume || !volume->Enabled())
         return std::nullopt;
     const bg::Transform& t = GetTransform();
-    return ZoneBox{t.TransformPoint(volume->center), glm::inverse(t.Rotation()),
-                   volume->size * t.LossyScale() * 0.5f};
+    return ZoneBox(t.TransformPoint(volume->center), t.Rotation(), volume->size * t.LossyScale() * 0.5f);
 }
 
 std::vector<Waypoint*> PedestrianSpawner::Covered(const std::optional<ZoneBox>& box) const {
     if (!box)
         return {};
-    std::vector<Waypoint*> found =
-        WaypointGrid::Live().Inside(box->center, glm::inverse(box->toBox), box->half);
+    std::vector<Waypoint*> found = WaypointGrid::Live().Inside(*box);
     std::erase_if(found, [](const Waypoint* w) { return !w->Owner().CompareTag("Waypoint"); });
     return found;
 }

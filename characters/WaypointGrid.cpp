@@ -50,23 +50,21 @@ void WaypointGrid::Remove(const Waypoint& waypoint) {
     m_cellOf.erase(at);
 }
 
-std::vector<Waypoint*> WaypointGrid::Inside(const bg::Vector3& center, const bg::Quaternion& rotation,
-                                            const bg::Vector3& half) const {
+std::vector<Waypoint*> WaypointGrid::Inside(const ZoneBox& box) const {
     // The box's bounds on the ground plane pick the cells; each waypoint there is then tested in
     // the box's own axes.
     float reachX = 0;
     float reachZ = 0;
     for (int axis = 0; axis < 3; ++axis) {
         bg::Vector3 edge(0);
-        edge[axis] = half[axis];
-        const bg::Vector3 turned = rotation * edge;
+        edge[axis] = box.half[axis];
+        const bg::Vector3 turned = box.rotation * edge;
         reachX += std::abs(turned.x);
         reachZ += std::abs(turned.z);
     }
-    const ZoneBox box{center, glm::inverse(rotation), half};
     std::vector<const Filed*> found;
-    for (std::int32_t i = CellIndex(center.x - reachX); i <= CellIndex(center.x + reachX); ++i)
-        for (std::int32_t j = CellIndex(center.z - reachZ); j <= CellIndex(center.z + reachZ); ++j) {
+    for (std::int32_t i = CellIndex(box.center.x - reachX); i <= CellIndex(box.center.x + reachX); ++i)
+        for (std::int32_t j = CellIndex(box.center.z - reachZ); j <= CellIndex(box.center.z + reachZ); ++j) {
             const auto cell = m_cells.find(CellOf(i, j));
             if (cell == m_cells.end())
                 continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Waypoint;
+struct ZoneBox;
 
 /// The live waypoints filed by where they stand, in square cells of the ground plane, so that a
 /// spawner zone finds those under it by looking in a few cells instead of meeting every one.
@@ -19,10 +20,8 @@ public:
     void Add(Waypoint& waypoint);
     void Remove(const Waypoint& waypoint);
 
-    /// The waypoints standing inside the box of half size `half` around `center` turned by
-    /// `rotation`, in the order they became live.
-    std::vector<Waypoint*> Inside(const bg::Vector3& center, const bg::Quaternion& rotation,
-                                  const bg::Vector3& half) const;
+    /// The waypoints standing inside `box`, in the order they became live.
+    std::vector<Waypoint*> Inside(const ZoneBox& box) const;
 
 private:
     struct Filed {

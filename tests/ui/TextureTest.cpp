@@ -14,6 +14,9 @@ namespace {
 
 // Start-up paints textures on a helper thread while the main thread may read them first.
 TEST(TextureTest, PaintedOnceWhenTwoThreadsReadItFirstTogether) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build has no threads";
+#endif
     std::atomic<int> paints{0};
     const Texture texture("Painted", 2, 2, [&paints] {
         ++paints;

@@ -2,9 +2,14 @@
 
 #include <glm/gtx/euler_angles.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace bg {
+
+std::uint8_t ChannelByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
 Quaternion EulerDegrees(const Vector3& degrees) {
     const Vector3 r = glm::radians(degrees);

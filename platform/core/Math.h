@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
+
 namespace bg {
 
 using Vector2 = glm::vec2;
@@ -17,6 +19,9 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     bool operator==(const Color&) const = default;
 };
+
+/// A colour channel in 0..1 (clamped) as the byte GL and image files store.
+std::uint8_t ChannelByte(float v);
 
 /// Rotation from Euler angles in degrees, applied Z first, then X, then Y (the convention of scene files).
 Quaternion EulerDegrees(const Vector3& degrees);

@@ -8,10 +8,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-std::uint8_t VertexByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
 // Deterministic noise in -1..1 for jittered vertices, keyed by a lattice position.
 float Hash(std::uint32_t seed, int a, int b) {
     std::uint32_t h = seed * 0x9E3779B1u ^ static_cast<std::uint32_t>(a) * 0x85EBCA77u ^
@@ -30,13 +26,13 @@ std::uint32_t MeshBuilder::Emit(Vector3 p, Vector3 n, Vector2 uv, const Surface&
     v.normal = glm::normalize(glm::mat3(m_transform) * n);
     v.uv = uv;
     const float k = 1.0f - shade;
-    v.color[0] = VertexByte(s.color.r * k);
-    v.color[1] = VertexByte(s.color.g * k);
-    v.color[2] = VertexByte(s.color.b * k);
-    v.color[3] = VertexByte(s.color.a);
-    v.flags[0] = VertexByte(s.tint);
-    v.flags[1] = VertexByte(s.emissive);
-    v.flags[2] = VertexByte(s.gloss);
+    v.color[0] = ChannelByte(s.color.r * k);
+    v.color[1] = ChannelByte(s.color.g * k);
+    v.color[2] = ChannelByte(s.color.b * k);
+    v.color[3] = ChannelByte(s.color.a);
+    v.flags[0] = ChannelByte(s.tint);
+    v.flags[1] = ChannelByte(s.emissive);
+    v.flags[2] = ChannelByte(s.gloss);
     v.flags[3] = 0;
     m_out.vertices.push_back(v);
     return static_cast<std::uint32_t>(m_out.vertices.size() - 1);

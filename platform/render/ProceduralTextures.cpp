@@ -19,10 +19,10 @@ std::vector<std::uint8_t> Paint(int size, const Pixel& pixel) {
             const Color c = pixel((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
                                   (static_cast<float>(y) + 0.5f) / static_cast<float>(size));
             std::uint8_t* p = &px[(static_cast<std::size_t>(y) * size + x) * 4];
-            p[0] = static_cast<std::uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255));
-            p[1] = static_cast<std::uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255));
-            p[2] = static_cast<std::uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255));
-            p[3] = static_cast<std::uint8_t>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255));
+            p[0] = ChannelByte(c.r);
+            p[1] = ChannelByte(c.g);
+            p[2] = ChannelByte(c.b);
+            p[3] = ChannelByte(c.a);
         }
     return px;
 }

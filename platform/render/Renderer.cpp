@@ -92,10 +92,6 @@ Vector3 Rgb(Color c, float k = 1) {
     return {c.r * k, c.g * k, c.b * k};
 }
 
-std::uint8_t Byte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-}
-
 // Frustum planes (inward normals) of a view-projection matrix.
 std::array<Vector4, 6> FrustumPlanes(const Matrix4& m) {
     const Matrix4 t = glm::transpose(m);
@@ -677,10 +673,10 @@ void Renderer::DrawParticles(const Matrix4& viewProjection, const Camera& camera
             const Color& a = fx->color;
             const Color& b = fx->endColor;
             ParticleInstance inst{{p.position, fx->size}, {p.velocity, fx->stretch}, {}};
-            inst.color[0] = Byte(a.r + (b.r - a.r) * t);
-            inst.color[1] = Byte(a.g + (b.g - a.g) * t);
-            inst.color[2] = Byte(a.b + (b.b - a.b) * t);
-            inst.color[3] = Byte(a.a + (b.a - a.a) * t);
+            inst.color[0] = ChannelByte(a.r + (b.r - a.r) * t);
+            inst.color[1] = ChannelByte(a.g + (b.g - a.g) * t);
+            inst.color[2] = ChannelByte(a.b + (b.b - a.b) * t);
+            inst.color[3] = ChannelByte(a.a + (b.a - a.a) * t);
             m_particleData.push_back(inst);
             ++runs.back().count;
         }

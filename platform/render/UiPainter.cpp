@@ -17,10 +17,6 @@
 namespace bg {
 namespace {
 
-std::uint8_t UiByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-}
-
 Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -66,7 +62,9 @@ void UiPainter::AddQuad(const glm::mat3& toScreen, const Rect& box, const Rect& 
     for (int i = 0; i < 4; ++i) {
         const glm::vec3 p = toScreen * glm::vec3(corners[i], 1);
         m_vertices.push_back(
-            {{p.x, p.y}, uvs[i], {UiByte(color.r), UiByte(color.g), UiByte(color.b), UiByte(color.a)}});
+            {{p.x, p.y},
+             uvs[i],
+             {ChannelByte(color.r), ChannelByte(color.g), ChannelByte(color.b), ChannelByte(color.a)}});
     }
     if (m_batches.empty() || m_batches.back().texture != texture ||
         m_batches.back().distanceField != distanceField)

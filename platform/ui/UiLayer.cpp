@@ -185,7 +185,7 @@ bool UiLayer::PointerDown(Vector2 screenPos, int pointerId) {
         m_held.push_back({pointerId, button, {}, NodeOf(button->Owner())});
         button->Press();
     } else if (auto* slider = dynamic_cast<Slider*>(hit.control)) {
-        m_held.push_back({pointerId, {}, slider});
+        m_held.push_back({pointerId, {}, slider, {}});
         Drag(*slider, screenPos);
     }
     return hit.control || hit.blocked;

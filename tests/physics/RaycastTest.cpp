@@ -140,8 +140,9 @@ TEST_F(RaycastTest, AmongBodiesSeesOnlyBodiesWhereTheyStandNow) {
         EXPECT_EQ(name(physics->Raycast(c.from, c.direction, 20, filter)), c.nearest ? c.nearest : "nothing");
         const auto hit = physics->RaycastBodies(c.from, c.direction, 20, filter);
         EXPECT_EQ(name(hit), c.body ? c.body : "nothing");
-        if (hit)
+        if (hit) {
             EXPECT_EQ(hit->body, &body);
+        }
     }
 }
 

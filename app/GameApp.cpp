@@ -264,8 +264,6 @@ void GameApp::Shutdown() {
     if (const RenderSystem* render = m_engine ? m_engine->FindSystem<RenderSystem>() : nullptr)
         if (const Window* window = render->GetWindow(); window && m_windowMemory)
             m_windowMemory->Save(window->Placement());
-    if (m_engine && m_beforeQuit)
-        m_beforeQuit(*m_engine);
     if (m_engine)
         m_engine->Quit();
     m_console.reset();

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -30,8 +29,6 @@ public:
     /// script ends, the frame limit is reached, the game quits or a scene fails to load; then
     /// quits the game and stores the preferences. Returns the process exit code.
     int Run();
-    /// Runs with the engine just before the game quits (benchmarks read their figures here).
-    void SetBeforeQuit(std::function<void(const Engine&)> hook) { m_beforeQuit = std::move(hook); }
 
     // Run in parts, for front ends whose frames are called by their host (the browser):
     /// Everything before the first frame; the exit code when the game cannot start.
@@ -62,7 +59,6 @@ private:
     /// Where the window's size and full screen are kept between runs; windowed runs only.
     std::unique_ptr<WindowMemory> m_windowMemory;
     std::unique_ptr<WarmUp> m_warmUp; ///< windowed runs, until Shutdown
-    std::function<void(const Engine&)> m_beforeQuit;
     std::uint64_t m_frame = 0;
     std::chrono::steady_clock::time_point m_frameStart;
     std::string m_errorBefore; ///< the scene manager's error when the frames began

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -74,10 +73,14 @@ std::optional<double> OggVorbisLength(const Bytes& b) {
 } // namespace
 
 std::optional<double> ReadClipLength(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read whole in one call: a byte-at-a-time read of every clip was a tenth of a level's load.
+    Bytes bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        return std::nullopt;
     if (TagAt(bytes, 0, "RIFF"))
         return WavLength(bytes);
     if (TagAt(bytes, 0, "OggS"))

@@ -120,29 +120,52 @@ std::vector<RayHit> CastRays(const btDbvtBroadphase& broadphase, std::span<const
         high.setMax(s.from);
         high.setMax(s.to);
     }
+    std::vector<const btDbvtNode*> leaves;
+    LeavesAround(broadphase, low, high, mask, ignore, leaves);
+    std::vector<RayHit> hits;
+    for (const RaySegment& s : segments)
+        hits.push_back(CastRayThrough(leaves, s.from, s.to, mask, ignore));
+    return hits;
+}
+
+void LeavesAround(const btDbvtBroadphase& broadphase, const btVector3& low, const btVector3& high, int mask,
+                  const WorldObject* ignore, std::vector<const btDbvtNode*>& leaves) {
     const btVector3 slack(kBoundsSlack, kBoundsSlack, kBoundsSlack);
     const btDbvtVolume around = btDbvtVolume::FromMM(low - slack, high + slack);
-    // The leaves in the order a single ray walks the trees: the moving set, then the standing one.
+    // The moving set, then the standing one, as a single ray walks them; Bullet's walks take the
+    // same child first, so the leaves come in the order a ray's walk would meet them.
     struct Leaves final : btDbvt::ICollide {
-        void Process(const btDbvtNode* leaf) override { found.push_back(leaf); }
-        std::vector<const btDbvtNode*> found;
-    } leaves;
-    for (const btDbvt& set : broadphase.m_sets)
-        set.collideTV(set.m_root, around, leaves);
-    std::vector<RayHit> hits;
-    for (const RaySegment& s : segments) {
-        Segment segment(s.from, s.to, mask, ignore);
-        for (const btDbvtNode* leaf : leaves.found) {
-            // The test a single ray's walk makes of each node it reaches.
-            btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
-            btScalar near = 1;
-            if (btRayAabb2(s.from, segment.m_rayDirectionInverse, segment.m_signs, bounds, near, 0,
-                           segment.m_lambda_max))
-                segment.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+        Leaves(std::vector<const btDbvtNode*>& found, int mask, const WorldObject* ignore)
+            : found(found), mask(mask), ignore(ignore) {}
+        void Process(const btDbvtNode* leaf) override {
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            if (!(proxy->m_collisionFilterGroup & mask))
+                return;
+            const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!ignore || WorldObjectOf(object).carrier != ignore)
+                found.push_back(leaf);
         }
-        hits.push_back(segment.hit);
+        std::vector<const btDbvtNode*>& found;
+        int mask;
+        const WorldObject* ignore;
+    } collect(leaves, mask, ignore);
+    leaves.clear();
+    for (const btDbvt& set : broadphase.m_sets)
+        set.collideTV(set.m_root, around, collect);
+}
+
+RayHit CastRayThrough(std::span<const btDbvtNode* const> leaves, const btVector3& from, const btVector3& to,
+                      int mask, const WorldObject* ignore) {
+    Segment segment(from, to, mask, ignore);
+    for (const btDbvtNode* leaf : leaves) {
+        // The test a single ray's walk makes of each node it reaches.
+        btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        btScalar near = 1;
+        if (btRayAabb2(from, segment.m_rayDirectionInverse, segment.m_signs, bounds, near, 0,
+                       segment.m_lambda_max))
+            segment.process(static_cast<const btBroadphaseProxy*>(leaf->data));
     }
-    return hits;
+    return segment.hit;
 }
 
 RayHit CastRayAmong(std::span<const RayTarget> targets, const btVector3& from, const btVector3& to, int mask,

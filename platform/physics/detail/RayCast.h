@@ -36,6 +36,16 @@ struct RaySegment {
 std::vector<RayHit> CastRays(const btDbvtBroadphase& broadphase, std::span<const RaySegment> segments,
                              int mask, const WorldObject* ignore);
 
+/// The objects a segment inside the box from `low` to `high` may meet: the broadphase leaves whose
+/// bounds touch the box, of groups in `mask` and not carried by `ignore`, in the order a single
+/// ray's walk of the trees reaches them. Replaces what `leaves` held.
+void LeavesAround(const btDbvtBroadphase& broadphase, const btVector3& low, const btVector3& high, int mask,
+                  const WorldObject* ignore, std::vector<const btDbvtNode*>& leaves);
+/// CastRay's test on `leaves` alone (from LeavesAround, with the same mask and ignore): the same hit
+/// as CastRay for a segment inside the box they were gathered for.
+RayHit CastRayThrough(std::span<const btDbvtNode* const> leaves, const btVector3& from, const btVector3& to,
+                      int mask, const WorldObject* ignore);
+
 /// An object a ray may be cast among, with a sphere in its own frame holding its whole shape.
 struct RayTarget {
     const btCollisionObject* object = nullptr;

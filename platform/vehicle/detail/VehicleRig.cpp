@@ -17,6 +17,8 @@ constexpr float kSpringHeadroom = 3;
 const btVector3 kDown(0, -1, 0);
 // With this axle, Bullet's forward (up x axle) is +Z and positive steering turns toward +X.
 const btVector3 kAxle(-1, 0, 0);
+// Around the wheel rays worked out here, so that rounding never leaves one of Bullet's outside.
+constexpr btScalar kRaySlack = 0.1f;
 
 btVector3 MountPoint(const WheelMount& mount, const VehicleController& tuning) {
     return ToBt(mount.rest + Vector3(0, tuning.suspensionRestLength, 0));
@@ -110,7 +112,30 @@ void VehicleRig::Step(const VehicleController& tuning, float drive, float brake,
         wheel.m_brake = (brake / all + (mount.handbrake ? handbrake / handbraked : 0)) * dt;
         wheel.m_steering = mount.steered ? steer : 0;
     }
+    GatherRoad();
     m_vehicle->updateVehicle(dt);
+    m_raycaster.Forget();
+}
+
+void VehicleRig::GatherRoad() {
+    if (m_mounts.empty())
+        return;
+    // Each wheel's ray as Bullet's vehicle casts it: from the mount down its rest length and radius.
+    const btTransform& chassis = m_chassis->getCenterOfMassTransform();
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 high = -low;
+    for (int i = 0; i < m_vehicle->getNumWheels(); ++i) {
+        const btWheelInfo& wheel = m_vehicle->getWheelInfo(i);
+        const btVector3 from = chassis(wheel.m_chassisConnectionPointCS);
+        const btVector3 to = from + chassis.getBasis() * wheel.m_wheelDirectionCS *
+                                        (wheel.getSuspensionRestLength() + wheel.m_wheelsRadius);
+        for (const btVector3& end : {from, to}) {
+            low.setMin(end);
+            high.setMax(end);
+        }
+    }
+    const btVector3 slack(kRaySlack, kRaySlack, kRaySlack);
+    m_raycaster.Gather(low - slack, high + slack);
 }
 
 int VehicleRig::WheelsOnGround() const {

@@ -61,6 +61,9 @@ public:
     void PlaceWheels(const SceneObject& vehicle, const VehicleController& tuning) const;
 
 private:
+    /// Lets the wheel rays of the coming update test only what stands around them.
+    void GatherRoad();
+
     const BodyProxy* m_chassisProxy;
     const btRigidBody* m_chassis;
     std::vector<WheelMount> m_mounts;

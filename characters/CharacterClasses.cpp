@@ -5,6 +5,7 @@
 #include "characters/ButtonScale.h"
 #include "characters/CharacterScript.h"
 #include "characters/EditorPath.h"
+#include "characters/HitBox.h"
 #include "characters/MovePathScript.h"
 #include "characters/ObjectRotation.h"
 #include "characters/PassengerDrop.h"
@@ -26,6 +27,7 @@ void RegisterCharacterClasses(bg::Registry& registry) {
     registry.Add<PedestrianSpawner>("PedestrianSpawner");
     registry.Add<TriggerController>("TriggerController");
     registry.Add<CharacterScript>("CharacterScript");
+    registry.Add<HitBox>("HitBox");
     registry.Add<Pedestrian>("Pedestrian");
     registry.Add<PedestrianSystemManager>("PedestrianSystemManager");
     registry.Add<WaterWheelsScript>("WaterWheelsScript");

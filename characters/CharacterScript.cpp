@@ -1,11 +1,9 @@
 #include "characters/CharacterScript.h"
 
-#include "characters/BusTouch.h"
 #include "characters/Pedestrian.h"
 #include "level/GameManagr_ForBus.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/BoxCollider.h"
 
 namespace {
 
@@ -13,9 +11,8 @@ constexpr float kRemovalSeconds = 10;
 
 } // namespace
 
-void CharacterScript::OnTriggerEnter(bg::Collider& other) {
-    if (IsBus(other))
-        StartSequence("Hit", Hit());
+void CharacterScript::OnRunOver() {
+    StartSequence("Hit", Hit());
 }
 
 bg::Sequence CharacterScript::Hit() {
@@ -30,8 +27,8 @@ bg::Sequence CharacterScript::Hit() {
     }
     if (auto* animator = Owner().GetComponent<bg::Animator>())
         animator->Play("Death");
-    if (auto* volume = Owner().GetComponent<bg::BoxCollider>())
-        volume->SetEnabled(false);
+    if (auto* box = Owner().GetComponent<HitBox>())
+        box->SetEnabled(false);
     co_await bg::WaitSeconds(kRemovalSeconds);
     bg::Destroy(Owner());
 }

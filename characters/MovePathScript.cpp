@@ -1,11 +1,9 @@
 #include "characters/MovePathScript.h"
 
-#include "characters/BusTouch.h"
 #include "characters/Steering.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Collider.h"
 
 #include <algorithm>
 
@@ -38,14 +36,12 @@ void MovePathScript::OnFrame() {
         currentWayPointID = 0;
 }
 
-void MovePathScript::OnTriggerEnter(bg::Collider& other) {
-    StartSequence("Hit", Hit(TouchingBody(other)));
+void MovePathScript::OnRunOver() {
+    StartSequence("Hit", Hit());
 }
 
-bg::Sequence MovePathScript::Hit(bg::Ref<bg::SceneObject> body) {
+bg::Sequence MovePathScript::Hit() {
     co_await bg::NextFrame();
-    if (!body || !body->CompareTag("Player"))
-        co_return;
     if (auto* animator = Owner().GetComponent<bg::Animator>())
         animator->Play("Death");
     SetEnabled(false);

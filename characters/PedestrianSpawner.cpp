@@ -1,5 +1,6 @@
 #include "characters/PedestrianSpawner.h"
 
+#include "characters/HitBox.h"
 #include "characters/Pedestrian.h"
 #include "characters/PedestrianSystemManager.h"
 #include "characters/Waypoint.h"
@@ -117,9 +118,9 @@ void PedestrianSpawner::LookAtPedestrians(const std::optional<ZoneBox>& box) {
         return; // a zone switched off saw nobody leave
     std::vector<Pedestrian*> left;
     for (Pedestrian* pedestrian : Pedestrian::Live()) {
-        // A pedestrian whose volume is off (run over) is out of the zone's sight, not out of it.
-        const auto* volume = pedestrian->Owner().GetComponent<bg::Collider>();
-        if (!pedestrian->Owner().CompareTag("Pedestrian") || !volume || !volume->Enabled())
+        // A pedestrian whose hit box is off (run over) is out of the zone's sight, not out of it.
+        const auto* body = pedestrian->Owner().GetComponent<HitBox>();
+        if (!pedestrian->Owner().CompareTag("Pedestrian") || !body || !body->Enabled())
             continue;
         if (box->Holds(pedestrian->GetTransform().Position()))
             m_walkersInside.emplace_back(pedestrian);

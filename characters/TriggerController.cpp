@@ -30,7 +30,7 @@ void TriggerController::OnPhysicsStep() {
     // A bus switched off (the game paused) has not driven past: the pedestrian keeps waiting.
     if (!bus || !bus->IsLive())
         return;
-    const bool near = physics->SphereTouches(*bus, GetTransform().Position(), radius);
+    const bool near = physics->SphereTouches(*bus, WatchPoint(), radius);
     if (near == m_near)
         return;
     m_near = near;
@@ -41,6 +41,15 @@ void TriggerController::OnPhysicsStep() {
         Greet(*pedestrian, *bus);
     else
         WalkOn(*pedestrian);
+}
+
+bg::Vector3 TriggerController::WatchPoint() const {
+    // Through the parent: the walker's placement is brought up to date each step anyway, while this
+    // object's own would be rebuilt, a whole matrix, for one point.
+    const bg::Transform& self = GetTransform();
+    if (const bg::SceneObject* parent = Owner().Parent())
+        return parent->GetTransform().TransformPoint(self.LocalPosition());
+    return self.Position();
 }
 
 bg::RigidBody* TriggerController::Bus(const bg::PhysicsSystem& physics) {

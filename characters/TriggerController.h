@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/RegistryFwd.h"
 
@@ -24,6 +25,8 @@ protected:
     void OnPhysicsStep() override;
 
 private:
+    /// Where this object stands in the world.
+    bg::Vector3 WatchPoint() const;
     /// The bus body watched, found again when it is gone.
     bg::RigidBody* Bus(const bg::PhysicsSystem& physics);
     void Greet(Pedestrian& pedestrian, const bg::RigidBody& bus);

@@ -164,6 +164,12 @@ bool PhysicsSystem::SphereTouches(const RigidBody& body, const Vector3& center, 
     return body.m_proxy && m_world->SphereTouches(*body.m_proxy, detail::ToBt(center), radius);
 }
 
+bool PhysicsSystem::BoxTouches(const RigidBody& body, const Vector3& center, const Quaternion& rotation,
+                               const Vector3& half) {
+    return body.m_proxy && m_world->BoxTouches(*body.m_proxy, detail::ToBt(center), detail::ToBt(rotation),
+                                               detail::ToBt(half));
+}
+
 Vector3 PhysicsSystem::Gravity() const {
     return detail::FromBt(m_world->Gravity());
 }

@@ -65,6 +65,9 @@ public:
     /// True when a sphere of `radius` around `center` touches a solid collider of `body`, in the
     /// world as the last fixed step left it: a test by distance, with no volume kept in the world.
     bool SphereTouches(const RigidBody& body, const Vector3& center, float radius);
+    /// As SphereTouches, for a box of half extents `half` at `center` turned by `rotation`.
+    bool BoxTouches(const RigidBody& body, const Vector3& center, const Quaternion& rotation,
+                    const Vector3& half);
 
     Vector3 Gravity() const;
     /// Applies to every body from the next step.

@@ -137,8 +137,8 @@ TEST_F(CharacterPrefabTest, PedestrianTemplatesHaveTheLayoutThePedestriansRelyOn
         EXPECT_EQ(root.Tag(), "Pedestrian");
         ASSERT_TRUE(root.GetComponent<Pedestrian>());
         EXPECT_EQ(root.GetComponent<Pedestrian>()->IsRunning(), std::string(name) == "Pedestrian_Run");
-        ASSERT_TRUE(root.GetComponent<BoxCollider>());
-        EXPECT_TRUE(root.GetComponent<BoxCollider>()->isTrigger);
+        ASSERT_TRUE(root.GetComponent<HitBox>());
+        EXPECT_FALSE(root.GetComponent<Collider>()) << "the bus meets the hit box by a query";
         EXPECT_TRUE(root.GetComponent<CharacterScript>());
         const Animator* animator = root.GetComponent<Animator>();
         ASSERT_TRUE(animator);

@@ -6,6 +6,7 @@
 #include "characters/CharacterClasses.h"
 #include "characters/CharacterScript.h"
 #include "characters/EditorPath.h"
+#include "characters/HitBox.h"
 #include "characters/ObjectRotation.h"
 #include "characters/Pedestrian.h"
 #include "characters/PedestrianSpawner.h"
@@ -27,6 +28,13 @@
 #include <vector>
 
 namespace bg::test {
+
+/// Counts the times the bus ran its object's figure over.
+class RunOverLog : public Behaviour, public RunOverReaction {
+public:
+    int runsOver = 0;
+    void OnRunOver() override { ++runsOver; }
+};
 
 class CharacterTest : public PhysicsTest {
 protected:
@@ -71,14 +79,18 @@ protected:
         animator.states = {"Idle", "Walk", "HumanoidWalk", "Handup", "Death"};
         animator.transitions = {{"MoveState", 1, "Walk"}, {"MoveState", 2, "HumanoidWalk"}};
         // The origin sits at the height of the bus's centre of mass, the figure's feet 1.04 below.
-        BoxCollider& hitBox = Box(root, Vector3(0.6f, 1.8f, 0.5f), true);
-        hitBox.center = Vector3(0, -0.14f, 0);
-        hitBox.meetsTriggers = false;
+        MakeHitBox(root, Vector3(0.6f, 1.8f, 0.5f), Vector3(0, -0.14f, 0));
         root.AddComponent<CharacterScript>();
         SceneObject& proximity = Create("Proximity", &root);
         proximity.GetTransform().SetLocalPosition(Vector3(0, -0.04f, 0));
         proximity.AddComponent<TriggerController>().radius = 4;
         return root;
+    }
+    static HitBox& MakeHitBox(SceneObject& figure, const Vector3& size, const Vector3& center = Vector3(0)) {
+        auto& box = figure.AddComponent<HitBox>();
+        box.size = size;
+        box.center = center;
+        return box;
     }
     /// A template with the walker only, for tests that count spawns by the hundred.
     SceneObject& BareTemplate(float walkSpeed = 0) {

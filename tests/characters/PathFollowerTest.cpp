@@ -37,8 +37,8 @@ protected:
         EditorPath& path = Path({Vector3(0, 0, 50)});
         MovePathScript& figure = Figure(path, 0);
         figure.Owner().AddComponent<Animator>().states = {"HumanoidWalk", "Death"};
-        Box(figure.Owner(), Vector3(0.6f, 1.8f, 0.5f), true).center = Vector3(0, 0.9f, 0);
-        figure.Owner().AddComponent<EventLog>();
+        MakeHitBox(figure.Owner(), Vector3(0.6f, 1.8f, 0.5f), Vector3(0, 0.9f, 0));
+        figure.Owner().AddComponent<RunOverLog>();
         return figure;
     }
 };
@@ -119,7 +119,8 @@ TEST_F(PathFollowerTest, AnIndexOutOfRangeStartsTheLoopOver) {
 TEST_F(PathFollowerTest, RunOverByTheBusTheFigureDiesStopsAndGoesFiveSecondsLater) {
     MovePathScript& figure = StandingFigure();
     Bus(Vector3(0, 0, -12), Vector3(0, 0, 10));
-    while (EventLog::journal.empty())
+    const RunOverLog& log = *figure.Owner().GetComponent<RunOverLog>();
+    while (log.runsOver == 0)
         Step();
     EXPECT_TRUE(figure.Enabled()) << "the hit waits one frame";
     Step();
@@ -148,7 +149,8 @@ TEST_F(PathFollowerTest, BodiesOtherThanTheBusHarmNobody) {
         Body(intruder, 100, true, false);
         Moving(intruder, Vector3(0, 0, 10));
         Simulate(3);
-        EXPECT_FALSE(EventLog::journal.empty()) << "it did pass through the figure";
+        EXPECT_GT(intruder.GetTransform().Position().z, 12) << "it did pass through the figure";
+        EXPECT_EQ(figure.Owner().GetComponent<RunOverLog>()->runsOver, 0);
         EXPECT_TRUE(figure.Enabled());
         EXPECT_EQ(State(figure.Owner()), "");
         Simulate(6);
@@ -156,7 +158,6 @@ TEST_F(PathFollowerTest, BodiesOtherThanTheBusHarmNobody) {
         Destroy(figure.Owner());
         Destroy(intruder);
         Step();
-        EventLog::journal.clear();
     }
 }
 

@@ -124,7 +124,7 @@ TEST_F(PedestrianReactionTest, AReplacementGoesToTheOnlyWaypointOrToAnyButTheLas
             SceneObject& walker = At("Leaving", Vector3(0, 50, 0));
             walker.SetTag("Pedestrian");
             walker.AddComponent<Pedestrian>();
-            Box(walker, Vector3(1), true);
+            MakeHitBox(walker, Vector3(1));
             leaving.push_back(&walker);
         }
         Simulate(0.1f);
@@ -169,10 +169,10 @@ TEST_F(PedestrianReactionTest, RunOverPedestriansKeepCountingUntilEverySpawnIsFu
     ASSERT_TRUE(StepUntil([&] { return dead(standing[0]); }));
     EXPECT_TRUE(deathSound.IsPlaying());
     EXPECT_EQ(Walker(*standing[0]).walkSpeed, 0);
-    EXPECT_FALSE(standing[0]->GetComponent<BoxCollider>()->Enabled()) << "it cannot be hit twice";
+    EXPECT_FALSE(standing[0]->GetComponent<HitBox>()->Enabled()) << "it cannot be hit twice";
     ASSERT_TRUE(StepUntil([&] { return dead(standing[1]); }));
 
-    // Lying inside the zone with their volumes off, they have not walked out of it; when the bus
+    // Lying inside the zone with their hit boxes off, they have not walked out of it; when the bus
     // has left them behind they do not get up and walk on.
     Simulate(3);
     EXPECT_EQ(Pedestrians().size(), 2u);
@@ -221,7 +221,7 @@ TEST_F(PedestrianReactionTest, PedestriansStopAndGreetTheBusAndAfterItPassedWalk
         ASSERT_TRUE(StepUntil([&] { return State(pedestrian) == "HumanoidWalk"; }));
         EXPECT_EQ(Walker(pedestrian).walkSpeed, 10);
         EXPECT_EQ(Walker(pedestrian).runSpeed, 1);
-        EXPECT_EQ(pedestrian.GetComponent<BoxCollider>()->Enabled(), true) << "passed by, not run over";
+        EXPECT_EQ(pedestrian.GetComponent<HitBox>()->Enabled(), true) << "passed by, not run over";
         Destroy(pedestrian);
         Destroy(bus);
         Destroy(manager.Owner());
@@ -251,7 +251,7 @@ TEST_F(PedestrianReactionTest, BodiesOtherThanTheBusChangeNothing) {
         EXPECT_EQ(State(pedestrian), "Walk");
         EXPECT_EQ(Walker(pedestrian).walkSpeed, 0.5f);
         EXPECT_EQ(Walker(pedestrian).runSpeed, 0.7f);
-        EXPECT_TRUE(pedestrian.GetComponent<BoxCollider>()->Enabled());
+        EXPECT_TRUE(pedestrian.GetComponent<HitBox>()->Enabled());
         Destroy(pedestrian);
         Destroy(intruder);
         Destroy(manager.Owner());

@@ -214,5 +214,38 @@ TEST_F(SphereQueryTest, ASphereTouchesOnlyTheSolidShapeOfALiveBodyAsTheLastStepL
     EXPECT_EQ(physics->FindBodyWithTag("Player"), carried.GetComponent<RigidBody>());
 }
 
+TEST_F(SphereQueryTest, ABoxTouchesTheBodysSolidShapeInItsOwnAxesNotJustItsBounds) {
+    // The same bus along X, 12 long, 2.5 wide, 3 tall; its bounds reach x 6 and z 1.25.
+    SceneObject& bus = At("Bus", Vector3(0));
+    Box(bus, Vector3(2.5f, 3, 12));
+    Body(bus, 100, true, false);
+    bus.GetTransform().SetEulerAngles(Vector3(0, 90, 0));
+    RunSteps(1);
+    const RigidBody& body = *bus.GetComponent<RigidBody>();
+    const Quaternion square(1, 0, 0, 0);
+    const Quaternion quarter = glm::angleAxis(glm::radians(90.0f), Vector3(0, 1, 0));
+    const Quaternion eighth = glm::angleAxis(glm::radians(45.0f), Vector3(0, 1, 0));
+    struct Case {
+        const char* what;
+        Vector3 center;
+        Quaternion rotation;
+        Vector3 half;
+        bool touches;
+    };
+    for (const Case& c : {
+             Case{"reaching in", Vector3(6.9f, 0, 0), square, Vector3(1, 0.5f, 0.1f), true},
+             Case{"turned short of it", Vector3(6.9f, 0, 0), quarter, Vector3(1, 0.5f, 0.1f), false},
+             Case{"beside it", Vector3(0, 0, 1.5f), square, Vector3(0.3f, 0.9f, 0.3f), true},
+             Case{"a corner onto its corner", Vector3(6.35f, 0, 1.6f), eighth, Vector3(0.3f, 0.9f, 0.3f),
+                  false},
+             Case{"above it", Vector3(0, 2.5f, 0), square, Vector3(0.3f, 0.9f, 0.3f), false},
+         }) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(physics->BoxTouches(body, c.center, c.rotation, c.half), c.touches);
+    }
+    bus.SetActive(false);
+    EXPECT_FALSE(physics->BoxTouches(body, Vector3(0), square, Vector3(1))) << "switched off";
+}
+
 } // namespace
 } // namespace bg::test

@@ -251,7 +251,7 @@ def cyclist():
     return obj("Cyclist", comps=[
         comp("MovePathScript", {"rotationSpeed": 6}),
         comp("Animator", {"states": ["Walk", "Death"], "initialState": "Walk", "cullWhenUnseen": True}),
-        box_collider((0.6, 1.8, 1.7), (0, 0.9, 0), True, meets_triggers=False)], children=[obj("Bike", children=wheels + frame), rider])
+        comp("HitBox", {"size": r3((0.6, 1.8, 1.7)), "center": r3((0, 0.9, 0))})], children=[obj("Bike", children=wheels + frame), rider])
 
 
 # ---- water ----

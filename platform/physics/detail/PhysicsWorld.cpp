@@ -99,21 +99,42 @@ RigidBody* PhysicsWorld::FindBody(const std::function<bool(const RigidBody&)>& m
 }
 
 bool PhysicsWorld::SphereTouches(BodyProxy& body, const btVector3& center, btScalar radius) {
-    if (body.solids.empty())
+    if (!BoundsWithin(body, center, radius * radius))
         return false;
-    // The body's bounds turn away nearly every asker cheaply; only those near it meet its shape.
+    btSphereShape sphere(radius);
+    return ShapeTouches(body, sphere, btTransform(btQuaternion::getIdentity(), center));
+}
+
+bool PhysicsWorld::BoxTouches(BodyProxy& body, const btVector3& center, const btQuaternion& rotation,
+                              const btVector3& half) {
+    // No corner lies farther from the centre than the half diagonal: far boxes go before any turning.
+    if (!BoundsWithin(body, center, half.length2()))
+        return false;
+    const btTransform pose(rotation, center);
+    const btMatrix3x3 reach = pose.getBasis().absolute();
+    const btVector3 extent(reach[0].dot(half), reach[1].dot(half), reach[2].dot(half));
     const btBroadphaseProxy* bounds = body.rigid->getBroadphaseHandle();
+    if (!TestAabbAgainstAabb2(center - extent, center + extent, bounds->m_aabbMin, bounds->m_aabbMax))
+        return false;
+    btBoxShape box(half);
+    return ShapeTouches(body, box, pose);
+}
+
+bool PhysicsWorld::BoundsWithin(const BodyProxy& body, const btVector3& center, btScalar reach2) {
+    // The body's bounds turn away nearly every asker cheaply; only those near it meet its shape.
+    const btBroadphaseProxy* bounds = body.solids.empty() ? nullptr : body.rigid->getBroadphaseHandle();
     if (!bounds)
         return false;
     btVector3 nearest = center;
     nearest.setMax(bounds->m_aabbMin);
     nearest.setMin(bounds->m_aabbMax);
-    if ((nearest - center).length2() > radius * radius)
-        return false;
-    btSphereShape sphere(radius);
+    return (nearest - center).length2() <= reach2;
+}
+
+bool PhysicsWorld::ShapeTouches(BodyProxy& body, btCollisionShape& shape, const btTransform& pose) {
     btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), center));
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
     struct Touch final : btCollisionWorld::ContactResultCallback {
         bool touched = false;
         btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,

@@ -69,11 +69,20 @@ public:
     RigidBody* FindBody(const std::function<bool(const RigidBody&)>& match) const;
     /// True when a sphere of `radius` around `center` touches one of the body's solid colliders.
     bool SphereTouches(BodyProxy& body, const btVector3& center, btScalar radius);
+    /// True when a box of half extents `half` at `center`, turned by `rotation`, touches one of the
+    /// body's solid colliders.
+    bool BoxTouches(BodyProxy& body, const btVector3& center, const btQuaternion& rotation,
+                    const btVector3& half);
     /// Every body with a shape, in joining order, for rays cast among bodies alone.
     std::span<const RayTarget> BodyTargets();
 
 private:
     void RequireIdle(const char* what) const;
+    /// True when the body has a solid collider and its bounds come within the square root of
+    /// `reach2` of `center`.
+    static bool BoundsWithin(const BodyProxy& body, const btVector3& center, btScalar reach2);
+    /// True when `shape` placed at `pose` touches one of the body's solid colliders.
+    bool ShapeTouches(BodyProxy& body, btCollisionShape& shape, const btTransform& pose);
     BodyProxy* NearestBody(const SceneObject& object) const;
     void Attach(ColliderProxy& proxy, BodyProxy* body, std::vector<BodyProxy*>& rebuild);
     void Detach(ColliderProxy& proxy, std::vector<BodyProxy*>& rebuild);

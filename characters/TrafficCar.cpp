@@ -27,11 +27,13 @@ void TrafficCar::OnPhysicsStep() {
     bg::Transform& self = GetTransform();
     const bg::Vector3 point = points[currentPoint]->GetTransform().Position();
     const bg::Vector3 start = self.Position();
+    // Read before the move, while the world placement is still fresh.
+    const bg::Quaternion heading = self.Rotation();
     self.SetPosition(MoveTowards(start, point, m_currentSpeed * dt));
     // Cars turn about the vertical only, whatever the road's slope to the next point.
     const bg::Vector3 ahead(point.x - start.x, 0, point.z - start.z);
     if (const auto look = LookRotation(ahead, bg::Vector3(0, 1, 0)))
-        self.SetRotation(glm::slerp(self.Rotation(), *look, std::clamp(turnRate * dt, 0.0f, 1.0f)));
+        self.SetRotation(glm::slerp(heading, *look, std::clamp(turnRate * dt, 0.0f, 1.0f)));
     if (glm::distance(start, point) <= reachDistance)
         currentPoint = (currentPoint + 1) % static_cast<int>(points.size());
 }
@@ -42,7 +44,7 @@ bool TrafficCar::BodyAhead() const {
         return false;
     const bg::Transform& self = GetTransform();
     bg::RaycastFilter filter;
-    filter.ignore = Owner().GetComponent<bg::RigidBody>();
+    filter.ignore = m_body.Of(Owner());
     const bg::Vector3 origin = self.Position() + self.Up() * sensorHeight;
     // Bodies are few and scenery many: the whole world's ray, which tells whether scenery stands in
     // front of the body, is cast only when a body lies on the way at all.

@@ -2,12 +2,14 @@
 
 #include "characters/EditorPath.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentCache.h"
 #include "platform/core/Ref.h"
 #include "platform/core/RegistryFwd.h"
 
 namespace bg {
 class PhysicsSystem;
-}
+class RigidBody;
+} // namespace bg
 
 /// Drives a traffic car round its lane (an EditorPath) on a kinematic body, slowing to a stop while
 /// another body (the bus, a car) stands within `lookAhead` in front of it, and moving off again once
@@ -36,5 +38,6 @@ private:
     bool BodyAhead() const;
 
     bg::PhysicsSystem* m_physics = nullptr;
+    bg::ComponentCache<bg::RigidBody> m_body;
     float m_currentSpeed = 0;
 };

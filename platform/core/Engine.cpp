@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <stdexcept>
 
@@ -17,6 +18,7 @@ Engine::Engine()
     : m_previous(s_current), m_active(std::make_unique<Scene>("", -1)),
       m_kept(std::make_unique<Scene>("KeptAcrossLoads", -1)) {
     s_current = this;
+    Restamp();
     Time::Reset();
     m_active->m_live = true;
     m_kept->m_live = true;
@@ -27,8 +29,15 @@ Engine::~Engine() {
     Unload(*m_kept);
     m_active.reset();
     m_kept.reset();
+    Restamp();
     m_systems.clear();
+    Restamp();
     s_current = m_previous;
+}
+
+void Engine::Restamp() {
+    static std::atomic<std::uint64_t> stamps{0};
+    m_systemsStamp = ++stamps;
 }
 
 void Engine::ThrowNoEngine() {

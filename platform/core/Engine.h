@@ -7,6 +7,7 @@
 #include "platform/core/SequenceRunner.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,7 @@ public:
     template <typename T> T& AddSystem(std::unique_ptr<T> system) {
         T& ref = *system;
         m_systems.push_back(std::move(system));
+        Restamp();
         return ref;
     }
     /// A system the caller cannot work without; throws naming the class when it was never added.
@@ -45,10 +47,21 @@ public:
     }
     /// A system that may be absent (headless runs have no renderer), or null.
     template <typename T> T* FindSystem() const {
-        for (const auto& s : m_systems)
-            if (auto* t = dynamic_cast<T*>(s.get()))
-                return t;
-        return nullptr;
+        // Behaviours ask every step: the answer is kept per class until the systems change.
+        thread_local struct {
+            std::uint64_t stamp = 0;
+            T* found = nullptr;
+        } cache;
+        if (cache.stamp != m_systemsStamp) {
+            cache.found = nullptr;
+            for (const auto& s : m_systems)
+                if (auto* t = dynamic_cast<T*>(s.get())) {
+                    cache.found = t;
+                    break;
+                }
+            cache.stamp = m_systemsStamp;
+        }
+        return cache.found;
     }
     /// FindSystem on the running engine; null also when no engine runs.
     template <typename T> static T* FindRunningSystem() {
@@ -86,6 +99,8 @@ private:
     friend class Lifecycle;
     [[noreturn]] static void ThrowNoEngine();
     [[noreturn]] static void ThrowNoSystem(const std::type_info& system);
+    /// A stamp no engine's systems had before: FindSystem's kept answers from earlier ones lapse.
+    void Restamp();
     void AddLive(Behaviour& b);
     void RemoveLive(Behaviour& b);
 
@@ -100,6 +115,7 @@ private:
     static inline Engine* s_current = nullptr;
     Engine* m_previous;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    std::uint64_t m_systemsStamp = 0;
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_kept;
     SequenceRunner m_sequences;

@@ -14,6 +14,8 @@
 namespace bg {
 namespace {
 
+constexpr float kNearMargin = 1.01f;
+
 float FlatDistance(const Vector3& a, const Vector3& b) {
     return glm::length(Vector2(a.x - b.x, a.z - b.z));
 }
@@ -156,16 +158,20 @@ float Autopilot::TargetKmh(const Vector3& position, const Vector3& forward) cons
         if (!o || !o->ActiveInHierarchy())
             continue;
         const Vector3 to = o->GetTransform().Position() - position;
-        const float d = FlatDistance(o->GetTransform().Position(), position);
-        if (d < slowDistance && glm::dot(Vector2(to.x, to.z), Vector2(forward.x, forward.z)) > 0)
+        const Vector2 flat(to.x, to.z);
+        // Most are far off: the root is taken only near the edge (with a margin for its rounding).
+        if (glm::dot(flat, flat) > slowDistance * slowDistance * kNearMargin)
+            continue;
+        const float d = glm::length(flat);
+        if (d < slowDistance && glm::dot(flat, Vector2(forward.x, forward.z)) > 0)
             kmh = std::min(kmh, glm::mix(approachKmh, cruiseKmh, d / slowDistance));
     }
     return kmh;
 }
 
 void Autopilot::OnFrame() {
-    VehicleController* v = Owner().GetComponent<VehicleController>();
-    const RigidBody* body = Owner().GetComponent<RigidBody>();
+    VehicleController* v = m_vehicle.Of(Owner());
+    const RigidBody* body = v ? v->Body() : nullptr;
     ReadPoints();
     if (!v || m_points.empty() || (body && body->isKinematic)) {
         Release();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentCache.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/RegistryFwd.h"
@@ -61,6 +62,7 @@ private:
     float TargetKmh(const Vector3& position, const Vector3& forward) const;
     static void Release();
 
+    ComponentCache<VehicleController> m_vehicle;
     int m_next = 0;
     bool m_restart = true;
     std::vector<Vector3> m_points; ///< the route's points this frame

@@ -52,7 +52,7 @@ void DrivingControls::Describe(ClassBuilder<DrivingControls>& c) {
 VehicleController* DrivingControls::Vehicle() const {
     if (VehicleController* v = vehicle.Get())
         return v;
-    return Owner().GetComponent<VehicleController>();
+    return m_ownVehicle.Of(Owner());
 }
 
 void DrivingControls::SetMode(ControlMode newMode) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentCache.h"
 #include "platform/core/NamedEnum.h"
 #include "platform/core/Ref.h"
 #include "platform/core/RegistryFwd.h"
@@ -73,6 +74,7 @@ private:
     float WheelDragSteering();
     void ShowModeControls();
 
+    ComponentCache<VehicleController> m_ownVehicle;
     float m_buttonSteering = 0;
     float m_wheelPressX = 0;
     bool m_wheelHeld = false;

@@ -142,7 +142,7 @@ float VehicleCamera::ClearDistance(const Vector3& pivot, const Vector3& eye,
     side = glm::length(side) < 1e-3f ? Vector3(1, 0, 0) : glm::normalize(side);
     const Vector3 up = glm::cross(side, along);
     RaycastFilter filter;
-    filter.ignore = v.Owner().GetComponent<RigidBody>();
+    filter.ignore = v.Body();
     std::vector<Vector3> origins;
     for (const Vector3& rim : {Vector3(0), side, -side, up, -up})
         origins.push_back(pivot + rim * eyeRadius);

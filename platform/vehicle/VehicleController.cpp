@@ -36,10 +36,6 @@ constexpr float kRevResponse = 6; // per second
 constexpr std::array kGearTops = {0.2f, 0.4f, 0.65f, 1.0f};
 constexpr float kShiftDrop = 0.55f;
 
-RigidBody* BodyOf(const SceneObject& object) {
-    return object.GetComponent<RigidBody>();
-}
-
 } // namespace
 
 namespace {
@@ -122,7 +118,7 @@ void VehicleController::PlaySounds() {
     if (speed > kHissAfter)
         m_hissDue = true;
     // A stop freezes the bus where it parks it: that is coming to rest too.
-    const RigidBody* body = BodyOf(Owner());
+    const RigidBody* body = Body();
     const bool frozen = body && body->isKinematic;
     const bool braking = m_inputs.brake > 0 || m_inputs.handbrake;
     if (m_hissDue && (frozen || (speed < kHissAt && braking))) {
@@ -148,13 +144,17 @@ Gear VehicleController::CurrentGear() const {
 }
 
 float VehicleController::SpeedKmh() const {
-    const RigidBody* body = BodyOf(Owner());
+    const RigidBody* body = Body();
     return body ? glm::length(body->Velocity()) * kKmh : 0;
 }
 
 float VehicleController::ForwardSpeed() const {
-    const RigidBody* body = BodyOf(Owner());
+    const RigidBody* body = Body();
     return body ? glm::dot(body->Velocity(), GetTransform().Forward()) : 0;
+}
+
+RigidBody* VehicleController::Body() const {
+    return m_body.Of(Owner());
 }
 
 int VehicleController::WheelsOnGround() const {
@@ -162,13 +162,13 @@ int VehicleController::WheelsOnGround() const {
 }
 
 void VehicleController::OnFirstActive() {
-    if (!BodyOf(Owner()))
+    if (!Body())
         Log::Error("VehicleController on '{}' needs a RigidBody on the same object", Owner().Path());
 }
 
 void VehicleController::OnPhysicsStep() {
     const float dt = Time::FixedDelta();
-    RigidBody* body = BodyOf(Owner());
+    RigidBody* body = Body();
     // The rig first: on a body switched on again it restores the motion the speed is read from.
     const bool drivable = body && !body->isKinematic && BuildRig();
     const float speed = ForwardSpeed();
@@ -191,7 +191,7 @@ void VehicleController::OnPhysicsStep() {
 }
 
 bool VehicleController::BuildRig() {
-    RigidBody* body = BodyOf(Owner());
+    RigidBody* body = Body();
     detail::BodyProxy* chassis = body ? detail::PhysicsWorld::ProxyOf(*body) : nullptr;
     if (!chassis)
         return false;
@@ -212,7 +212,7 @@ bool VehicleController::BuildRig() {
 }
 
 void VehicleController::KeepMotion() {
-    const RigidBody* body = BodyOf(Owner());
+    const RigidBody* body = Body();
     const bool moving = body && !body->isKinematic;
     m_motion = {moving ? body->Velocity() : Vector3(0), moving ? body->AngularVelocity() : Vector3(0)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentCache.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/RegistryFwd.h"
@@ -121,6 +122,8 @@ public:
     /// Road-wheel angle now, degrees (positive to the right).
     float SteerAngle() const { return m_steerAngle; }
     int WheelsOnGround() const;
+    /// The body on the vehicle's object it drives, or null.
+    RigidBody* Body() const;
 
     void OnFirstActive() override;
     void OnPhysicsStep() override;
@@ -146,6 +149,7 @@ private:
     void KeepMotion();
     void PlaySounds();
 
+    ComponentCache<RigidBody> m_body;
     VehicleInputs m_inputs;
     std::unique_ptr<detail::VehicleRig> m_rig;
     float m_steerAngle = 0;

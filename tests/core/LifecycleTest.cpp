@@ -212,5 +212,24 @@ TEST(EngineServicesTest, ARequiredSystemOrEngineThatIsMissingFailsNamingIt) {
     EXPECT_THAT(message([&] { engine.System<Radio>(); }), testing::HasSubstr("Radio"));
 }
 
+TEST(EngineServicesTest, ASystemIsFoundOnlyInTheEngineThatHasItAndOnceItWasAdded) {
+    struct Clock : EngineSystem {};
+    struct Radio : EngineSystem {};
+    Radio* first = nullptr;
+    {
+        Engine engine;
+        EXPECT_EQ(engine.FindSystem<Radio>(), nullptr);
+        first = &engine.AddSystem(std::make_unique<Radio>());
+        EXPECT_EQ(engine.FindSystem<Radio>(), first) << "a system added after a lookup that failed";
+        EXPECT_EQ(Engine::FindRunningSystem<Radio>(), first);
+    }
+    EXPECT_EQ(Engine::FindRunningSystem<Radio>(), nullptr) << "no engine runs";
+    Engine next;
+    EXPECT_EQ(next.FindSystem<Radio>(), nullptr) << "the last engine's system is gone with it";
+    next.AddSystem(std::make_unique<Clock>());
+    Radio& second = next.AddSystem(std::make_unique<Radio>());
+    EXPECT_EQ(next.FindSystem<Radio>(), &second);
+}
+
 } // namespace
 } // namespace bg::test

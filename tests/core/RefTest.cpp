@@ -1,3 +1,4 @@
+#include "platform/core/ComponentCache.h"
 #include "platform/core/Registry.h"
 #include "tests/support/SceneTest.h"
 
@@ -92,6 +93,19 @@ TEST_F(RefTest, AMissingComponentNamesTheObjectThatLacksItAndTheClass) {
     Step();
     EXPECT_EQ(target.framesAfterTouch, 1);
     EXPECT_EQ(opener.framesAfterTouch, 1);
+}
+
+TEST_F(RefTest, ACachedComponentIsLookedUpAgainWhileThereIsNoneAndOnceItIsDestroyed) {
+    SceneObject& bus = Create("Bus");
+    const ComponentCache<Driver> cache;
+    EXPECT_EQ(cache.Of(bus), nullptr);
+    Driver& first = bus.AddComponent<Driver>();
+    EXPECT_EQ(cache.Of(bus), &first) << "added after a lookup that found none";
+    Destroy(first);
+    Step();
+    EXPECT_EQ(cache.Of(bus), nullptr);
+    Driver& second = bus.AddComponent<Driver>();
+    EXPECT_EQ(cache.Of(bus), &second);
 }
 
 } // namespace

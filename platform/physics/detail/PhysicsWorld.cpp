@@ -148,6 +148,9 @@ bool PhysicsWorld::ShapeTouches(BodyProxy& body, btCollisionShape& shape, const 
 }
 
 std::span<const RayTarget> PhysicsWorld::BodyTargets() {
+    if (!m_bodyTargetsStale)
+        return m_bodyTargets;
+    m_bodyTargetsStale = false;
     m_bodyTargets.clear();
     for (const auto& body : m_bodies)
         if (body->compound->getNumChildShapes() > 0)
@@ -365,6 +368,7 @@ void PhysicsWorld::RemoveBody(BodyProxy& body) {
     for (BodyProxy* b : rebuild)
         RebuildBody(*b);
     SwapRemove(m_bodies, body);
+    m_bodyTargetsStale = true;
 }
 
 void PhysicsWorld::RebuildBody(BodyProxy& body) {
@@ -386,6 +390,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& body) {
     body.rigid->setCollisionShape(compound.get());
     body.compound = std::move(compound);
     FitBounds(body);
+    m_bodyTargetsStale = true;
     ApplyMass(body);
     PutIn(body);
 }
@@ -550,6 +555,7 @@ void PhysicsWorld::SyncParts(ColliderProxy& proxy) {
                                                    relative * proxy.pieces[i].local,
                                                    i + 1 == proxy.pieces.size());
     FitBounds(*proxy.body);
+    m_bodyTargetsStale = true;
     proxy.body->rigid->activate(true);
 }
 

@@ -112,7 +112,8 @@ private:
     std::unordered_map<std::uint64_t, ColliderProxy*> m_byId;
     std::vector<ColliderProxy*> m_awake;
     std::vector<ColliderProxy*> m_pending; // in joining order
-    std::vector<RayTarget> m_bodyTargets;
+    std::vector<RayTarget> m_bodyTargets;  // gathered again once a body joins, leaves or changes shape
+    bool m_bodyTargetsStale = true;
     std::uint64_t m_nextId = 1;
     bool m_stepping = false;
 };

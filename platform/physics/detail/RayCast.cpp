@@ -36,6 +36,8 @@ public:
             m_signs[i] = m_rayDirectionInverse[i] < 0;
         }
         m_lambda_max = direction.dot(to - from);
+        m_along = to - from;
+        m_length2 = m_along.length2();
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
@@ -53,11 +55,10 @@ public:
 
     /// True when the segment passes within `radius` of `center`.
     bool Passes(const btVector3& center, btScalar radius) const {
-        const btVector3 along = m_to - m_from;
-        const btScalar length2 = along.length2();
         const btScalar t =
-            length2 > 0 ? btClamped((center - m_from).dot(along) / length2, btScalar(0), btScalar(1)) : 0;
-        return (m_from + along * t - center).length2() <= radius * radius;
+            m_length2 > 0 ? btClamped((center - m_from).dot(m_along) / m_length2, btScalar(0), btScalar(1))
+                          : 0;
+        return (m_from + m_along * t - center).length2() <= radius * radius;
     }
 
     RayHit hit;
@@ -96,6 +97,8 @@ private:
 
     btVector3 m_from;
     btVector3 m_to;
+    btVector3 m_along;
+    btScalar m_length2;
     int m_mask;
     const WorldObject* m_ignore;
 };

@@ -1,5 +1,6 @@
 #include "characters/Animationtexture.h"
 
+#include "characters/CachedComponent.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -7,7 +8,7 @@
 
 void Animationtexture::OnLateFrame() {
     uvOffset += Animationspeed * bg::Time::DeltaTime();
-    if (auto* renderer = Owner().GetComponent<bg::MeshRenderer>(); renderer && renderer->Enabled())
+    if (auto* renderer = CachedComponent(m_renderer, Owner()); renderer && renderer->Enabled())
         renderer->InstanceMaterial().mainTextureOffset = uvOffset;
 }
 

@@ -2,7 +2,12 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/core/RegistryFwd.h"
+
+namespace bg {
+class MeshRenderer;
+}
 
 /// Scrolls the main texture of its object's renderer, at the end of each frame, on the renderer's
 /// own copy of its material. The offset grows without wrapping, and keeps counting while the
@@ -16,4 +21,7 @@ public:
 
 protected:
     void OnLateFrame() override;
+
+private:
+    bg::Ref<bg::MeshRenderer> m_renderer; ///< found once, not every frame
 };

@@ -35,8 +35,14 @@ bool HitBox::TouchesBus() {
         m_bus = bus = m_physics->FindBodyWithTag("Player");
     if (!bus)
         return false;
+    // Nearly every figure is far from the bus: it turns away on its object's position, before its
+    // box is placed in the world.
     const bg::Transform& t = GetTransform();
-    return m_physics->BoxTouches(*bus, t.TransformPoint(center), t.Rotation(), size * t.LossyScale() * 0.5f);
+    const bg::Vector3 scale = t.LossyScale();
+    const bg::Vector3 half = size * scale * 0.5f;
+    if (!m_physics->BodyNear(*bus, t.Position(), glm::length(half + glm::abs(center * scale))))
+        return false;
+    return m_physics->BoxTouches(*bus, t.TransformPoint(center), t.Rotation(), half);
 }
 
 void HitBox::TellRunOver() {

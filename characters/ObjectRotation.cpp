@@ -8,14 +8,17 @@ void ObjectRotation::OnFirstActive() {
 }
 
 void ObjectRotation::OnFrame() {
-    const float degrees = speed * bg::Time::DeltaTime();
+    const float radians = glm::radians(speed * bg::Time::DeltaTime());
     bg::Transform& self = GetTransform();
-    if (x)
-        self.RotateLocal(bg::Vector3(degrees, 0, 0));
-    if (y)
-        self.RotateLocal(bg::Vector3(0, degrees, 0));
-    if (z)
-        self.RotateLocal(bg::Vector3(0, 0, degrees));
+    // One axis at a time, X then Y then Z: the same turns as Euler angles with the other two at
+    // zero, without the sines and cosines of those zeros.
+    const auto turn = [&](bool on, const bg::Vector3& axis) {
+        if (on)
+            self.SetLocalRotation(self.LocalRotation() * glm::angleAxis(radians, axis));
+    };
+    turn(x, bg::Vector3(1, 0, 0));
+    turn(y, bg::Vector3(0, 1, 0));
+    turn(z, bg::Vector3(0, 0, 1));
 }
 
 void ObjectRotation::Describe(bg::ClassBuilder<ObjectRotation>& c) {

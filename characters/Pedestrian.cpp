@@ -1,5 +1,7 @@
 #include "characters/Pedestrian.h"
 
+#include "characters/CachedComponent.h"
+#include "characters/HitBox.h"
 #include "characters/PedestrianSystemManager.h"
 #include "characters/Steering.h"
 #include "characters/Waypoint.h"
@@ -39,6 +41,10 @@ std::span<Pedestrian* const> Pedestrian::Live() {
     return LivePedestrians();
 }
 
+HitBox* Pedestrian::Body() {
+    return CachedComponent(m_body, Owner());
+}
+
 void Pedestrian::OnEnabled() {
     LivePedestrians().push_back(this);
 }
@@ -55,23 +61,30 @@ void Pedestrian::OnFirstActive() {
 void Pedestrian::OnFrame() {
     bg::Transform& self = GetTransform();
     const float dt = bg::Time::DeltaTime();
+    // Read once: each read of a placement or a handle costs a lookup, and walkers are many.
     const bg::Vector3 from = self.Position();
-    self.Translate(self.Forward() * ((IsRunning() ? runSpeed : walkSpeed) * dt));
-    if (!target)
+    const bg::Quaternion turn = self.Rotation();
+    self.SetPosition(from + turn * bg::Vector3(0, 0, 1) * ((IsRunning() ? runSpeed : walkSpeed) * dt));
+    const bg::SceneObject* goal = target.Get();
+    if (!goal)
         return;
+    const bg::Vector3 at = self.Position();
+    bg::Vector3 goalAt = goal->GetTransform().Position();
     // The whole step counts, so that a fast walker cannot stride over its waypoint.
-    if (DistanceToSegment(target->GetTransform().Position(), from, self.Position()) <= kReach)
+    if (DistanceToSegment(goalAt, from, at) <= kReach) {
         TakeNextTarget();
-    if (!target)
-        return;
-    const auto look = LookRotation(target->GetTransform().Position() - self.Position(), self.Up());
+        if (!(goal = target.Get()))
+            return;
+        goalAt = goal->GetTransform().Position();
+    }
+    const auto look = LookRotation(goalAt - at, turn * bg::Vector3(0, 1, 0));
     if (!look)
         return;
     // Only the turn about the vertical: the look's pitch and roll parts are dropped.
     const bg::Quaternion yaw(look->w, 0, look->y, 0);
     if (std::abs(yaw.w) + std::abs(yaw.y) < 1e-6f)
         return;
-    self.SetRotation(BlendRotation(self.Rotation(), yaw, rotationSpeed * dt));
+    self.SetRotation(BlendRotation(turn, yaw, rotationSpeed * dt));
 }
 
 void Pedestrian::TakeNextTarget() {

@@ -7,6 +7,7 @@
 
 #include <span>
 
+class HitBox;
 class PedestrianSystemManager;
 
 /// A pedestrian walking a waypoint chain: it walks forward along its own facing and turns about
@@ -23,6 +24,10 @@ public:
     /// Removes the pedestrian once: the first call lowers `manager`'s live count by one and
     /// destroys this object; later calls do nothing.
     void DestroyPedestrian(const bg::Ref<PedestrianSystemManager>& manager);
+
+    /// The hit box on its object, by which the bus meets it and spawner zones see it; null when
+    /// there is none.
+    HitBox* Body();
 
     /// Every live pedestrian, in the order they became live: spawner zones look over them to find
     /// those that walked out.
@@ -41,4 +46,5 @@ private:
     void TakeNextTarget();
 
     bool m_isDestroyed = false;
+    bg::Ref<HitBox> m_body; ///< found once: zones ask for it of every pedestrian at each look
 };

@@ -119,7 +119,7 @@ void PedestrianSpawner::LookAtPedestrians(const std::optional<ZoneBox>& box) {
     std::vector<Pedestrian*> left;
     for (Pedestrian* pedestrian : Pedestrian::Live()) {
         // A pedestrian whose hit box is off (run over) is out of the zone's sight, not out of it.
-        const auto* body = pedestrian->Owner().GetComponent<HitBox>();
+        const HitBox* body = pedestrian->Body();
         if (!pedestrian->Owner().CompareTag("Pedestrian") || !body || !body->Enabled())
             continue;
         if (box->Holds(pedestrian->GetTransform().Position()))

@@ -44,12 +44,14 @@ void TriggerController::OnPhysicsStep() {
 }
 
 bg::Vector3 TriggerController::WatchPoint() const {
-    // Through the parent: the walker's placement is brought up to date each step anyway, while this
-    // object's own would be rebuilt, a whole matrix, for one point.
+    // From the walker's position and turn, which it keeps up to date as it walks: rebuilding a
+    // world matrix after each of its steps, for one point, cost more than the watch itself.
     const bg::Transform& self = GetTransform();
-    if (const bg::SceneObject* parent = Owner().Parent())
-        return parent->GetTransform().TransformPoint(self.LocalPosition());
-    return self.Position();
+    const bg::SceneObject* parent = Owner().Parent();
+    if (!parent)
+        return self.Position();
+    const bg::Transform& walker = parent->GetTransform();
+    return walker.Position() + walker.Rotation() * (walker.LossyScale() * self.LocalPosition());
 }
 
 bg::RigidBody* TriggerController::Bus(const bg::PhysicsSystem& physics) {

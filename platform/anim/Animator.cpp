@@ -128,6 +128,9 @@ void Animator::OnFrame() {
 bool Animator::Unseen() {
     if (!cullWhenUnseen)
         return false;
+    // Headless nothing is drawn: no part of this figure can show either.
+    if (!MeshRenderer::AnyVisible())
+        return true;
     if (!std::exchange(m_renderersFound, true)) {
         std::vector<MeshRenderer*> found;
         Owner().GetComponentsInChildren(found, true);

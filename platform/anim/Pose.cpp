@@ -2,6 +2,24 @@
 
 namespace bg {
 
+namespace {
+
+// EulerDegrees without the sines and cosines of the zero angles (most turns are about one axis):
+// a turn by zero is exactly no turn, so the product is the same.
+Quaternion Turned(const Vector3& degrees) {
+    const Vector3 r = glm::radians(degrees);
+    Quaternion q(1, 0, 0, 0);
+    if (r.y != 0)
+        q = glm::angleAxis(r.y, Vector3(0, 1, 0));
+    if (r.x != 0)
+        q = q * glm::angleAxis(r.x, Vector3(1, 0, 0));
+    if (r.z != 0)
+        q = q * glm::angleAxis(r.z, Vector3(0, 0, 1));
+    return q;
+}
+
+} // namespace
+
 PartOffset& Pose::At(std::string_view part) {
     for (auto& [name, offset] : m_parts)
         if (name == part)
@@ -11,7 +29,7 @@ PartOffset& Pose::At(std::string_view part) {
 
 Pose& Pose::Turn(std::string_view part, const Vector3& eulerDegrees) {
     PartOffset& o = At(part);
-    o.turn = o.turn * EulerDegrees(eulerDegrees);
+    o.turn = o.turn * Turned(eulerDegrees);
     return *this;
 }
 

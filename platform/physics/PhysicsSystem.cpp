@@ -160,6 +160,11 @@ RigidBody* PhysicsSystem::FindBodyWithTag(std::string_view tag) const {
     return m_world->FindBody([&](const RigidBody& body) { return body.Owner().CompareTag(tag); });
 }
 
+bool PhysicsSystem::BodyNear(const RigidBody& body, const Vector3& point, float reach) const {
+    return body.m_proxy &&
+           detail::PhysicsWorld::BoundsWithin(*body.m_proxy, detail::ToBt(point), reach * reach);
+}
+
 bool PhysicsSystem::SphereTouches(const RigidBody& body, const Vector3& center, float radius) {
     return body.m_proxy && m_world->SphereTouches(*body.m_proxy, detail::ToBt(center), radius);
 }

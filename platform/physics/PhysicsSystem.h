@@ -65,6 +65,10 @@ public:
     /// True when a sphere of `radius` around `center` touches a solid collider of `body`, in the
     /// world as the last fixed step left it: a test by distance, with no volume kept in the world.
     bool SphereTouches(const RigidBody& body, const Vector3& center, float radius);
+    /// True when the bounds of the body's solid colliders come within `reach` of `point`, as the last
+    /// fixed step left them: the cheap first look of the queries below, for an asker that can turn
+    /// away before working out its own shape.
+    bool BodyNear(const RigidBody& body, const Vector3& point, float reach) const;
     /// As SphereTouches, for a box of half extents `half` at `center` turned by `rotation`.
     bool BoxTouches(const RigidBody& body, const Vector3& center, const Quaternion& rotation,
                     const Vector3& half);

@@ -18,12 +18,20 @@ Material& MeshRenderer::InstanceMaterial() {
     return *m_instance;
 }
 
+bool MeshRenderer::DrawnLately(std::uint64_t frame) {
+    return frame != kNeverDrawn && frame + 1 >= Time::FrameCount();
+}
+
 bool MeshRenderer::IsVisible() const {
-    return m_drawnFrame != kNeverDrawn && m_drawnFrame + 1 >= Time::FrameCount();
+    return DrawnLately(m_drawnFrame);
+}
+
+bool MeshRenderer::AnyVisible() {
+    return DrawnLately(s_lastDrawnFrame);
 }
 
 void MeshRenderer::MarkDrawn() {
-    m_drawnFrame = Time::FrameCount();
+    m_drawnFrame = s_lastDrawnFrame = Time::FrameCount();
 }
 
 std::shared_ptr<Material> MeshRenderer::DrawMaterial() const {

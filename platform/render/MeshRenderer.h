@@ -37,6 +37,9 @@ public:
     /// A camera drew it in this frame or the last: never headless, where nothing is drawn, nor
     /// while it is outside every view.
     bool IsVisible() const;
+    /// Some renderer is visible (drawn in this frame or the last): false headless, so that code
+    /// asking whether any of many renderers is visible can skip asking each.
+    static bool AnyVisible();
     /// Called by the renderer for each renderer a camera draws.
     void MarkDrawn();
 
@@ -45,7 +48,10 @@ public:
 private:
     std::shared_ptr<Material> m_instance;
     static constexpr std::uint64_t kNeverDrawn = ~std::uint64_t{0};
-    std::uint64_t m_drawnFrame = kNeverDrawn; ///< Time::FrameCount() when last drawn
+    std::uint64_t m_drawnFrame = kNeverDrawn;                   ///< Time::FrameCount() when last drawn
+    static inline std::uint64_t s_lastDrawnFrame = kNeverDrawn; ///< the latest of any renderer's
+
+    static bool DrawnLately(std::uint64_t frame);
 };
 
 } // namespace bg

@@ -180,9 +180,14 @@ TEST_F(AnimatorTest, AdvancesInScaledTime) {
 
 TEST_F(AnimatorTest, CulledFigureMovesOnlyWhileOneOfItsRenderersIsVisible) {
     MeshRenderer& leg = figure.FindChild("LegL")->AddComponent<MeshRenderer>();
+    MeshRenderer& lamp = Create("Lamp").AddComponent<MeshRenderer>();
     Attach(figure, kFigureStates, "Walk").cullWhenUnseen = true;
-    Step(14);
-    EXPECT_EQ(Part("LegL").LocalRotation(), Quaternion(1, 0, 0, 0)) << "never drawn: at rest";
+    for (int frame = 0; frame < 14; ++frame) {
+        lamp.MarkDrawn();
+        Step();
+    }
+    EXPECT_EQ(Part("LegL").LocalRotation(), Quaternion(1, 0, 0, 0))
+        << "never drawn, though the lamp is: at rest";
     leg.MarkDrawn();
     Step(); // the stride's time kept running while unseen
     EXPECT_NEAR(PitchDegrees(Part("LegL").LocalRotation()), 28, 0.5);

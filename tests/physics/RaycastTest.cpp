@@ -243,8 +243,11 @@ TEST_F(SphereQueryTest, ABoxTouchesTheBodysSolidShapeInItsOwnAxesNotJustItsBound
         SCOPED_TRACE(c.what);
         EXPECT_EQ(physics->BoxTouches(body, c.center, c.rotation, c.half), c.touches);
     }
+    EXPECT_TRUE(physics->BodyNear(body, Vector3(7, 0, 0), 1.1f));
+    EXPECT_FALSE(physics->BodyNear(body, Vector3(7, 0, 0), 0.9f));
     bus.SetActive(false);
     EXPECT_FALSE(physics->BoxTouches(body, Vector3(0), square, Vector3(1))) << "switched off";
+    EXPECT_FALSE(physics->BodyNear(body, Vector3(0), 1));
 }
 
 } // namespace

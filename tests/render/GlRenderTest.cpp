@@ -140,6 +140,7 @@ TEST_F(GlRenderTest, CubesAppearWhereTheCameraSeesThem) {
     EXPECT_GE(renderer->LastStats().culled, 1) << "the cube behind the camera is culled";
     EXPECT_TRUE(ahead.IsVisible());
     EXPECT_FALSE(behind.IsVisible());
+    EXPECT_TRUE(MeshRenderer::AnyVisible());
 }
 
 TEST_F(GlRenderTest, EachSpotLightMakesItsPoolAndSpareSlotsAddNothing) {

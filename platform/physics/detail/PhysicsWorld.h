@@ -69,6 +69,9 @@ public:
     RigidBody* FindBody(const std::function<bool(const RigidBody&)>& match) const;
     /// True when a sphere of `radius` around `center` touches one of the body's solid colliders.
     bool SphereTouches(BodyProxy& body, const btVector3& center, btScalar radius);
+    /// True when the body has a solid collider and its bounds come within the square root of
+    /// `reach2` of `center`.
+    static bool BoundsWithin(const BodyProxy& body, const btVector3& center, btScalar reach2);
     /// True when a box of half extents `half` at `center`, turned by `rotation`, touches one of the
     /// body's solid colliders.
     bool BoxTouches(BodyProxy& body, const btVector3& center, const btQuaternion& rotation,
@@ -78,9 +81,6 @@ public:
 
 private:
     void RequireIdle(const char* what) const;
-    /// True when the body has a solid collider and its bounds come within the square root of
-    /// `reach2` of `center`.
-    static bool BoundsWithin(const BodyProxy& body, const btVector3& center, btScalar reach2);
     /// True when `shape` placed at `pose` touches one of the body's solid colliders.
     bool ShapeTouches(BodyProxy& body, btCollisionShape& shape, const btTransform& pose);
     BodyProxy* NearestBody(const SceneObject& object) const;

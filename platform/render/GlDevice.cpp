@@ -80,7 +80,8 @@ namespace bg {
     X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                                                     \
     X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                                             \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                                       \
-    X(PFNGLFINISHPROC, Finish)
+    X(PFNGLFINISHPROC, Finish)                                                                               \
+    X(PFNGLFLUSHPROC, Flush)
 
 struct GlDevice::Api {
 #define BG_GL_MEMBER(type, name) type name = nullptr;
@@ -540,6 +541,10 @@ void GlDevice::SetCulling(bool enabled) {
 
 void GlDevice::Finish() {
     m_gl->Finish();
+}
+
+void GlDevice::Flush() {
+    m_gl->Flush();
 }
 
 } // namespace bg

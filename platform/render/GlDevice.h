@@ -159,6 +159,8 @@ public:
     void SetCulling(bool enabled);
     /// Waits until every command so far has finished (for timing).
     void Finish();
+    /// Starts work on every command so far without waiting for it.
+    void Flush();
 
     struct Api;
 

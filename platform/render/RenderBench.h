@@ -30,8 +30,10 @@ struct BenchReport {
     std::string error; ///< set when nothing could be measured
 };
 
-/// Runs `frames` whole engine frames (after a short warm-up) and times each up to the GPU
-/// finishing it. Headless render systems draw offscreen for the run. A start-up scene that loads
+/// Runs `frames` whole engine frames (after a short warm-up) and times each: the warm-up frames
+/// and headless ones up to the GPU finishing them, windowed ones after the warm-up back to back
+/// (each finishes showing the one before, as when the game runs). Headless render systems draw
+/// offscreen for the run. A start-up scene that loads
 /// the next one at once counts towards the start-up times of the next.
 BenchReport RunRenderBench(Engine& engine, RenderSystem& render, int frames);
 /// One line per figure, for --bench-frames output.

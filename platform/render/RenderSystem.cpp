@@ -7,6 +7,7 @@
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/ProceduralTextures.h"
+#include "platform/render/RasteriserThreads.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SdkOverlay.h"
 #include "platform/sdk/SdkSystem.h"
@@ -120,6 +121,8 @@ RenderSystem::Gpu* RenderSystem::EnsureGpu() {
         return nullptr;
     }
     gpu->renderer->SetSceneScale(m_sceneScale);
+    // Mesa's software rasteriser names its threads so; its frames stalled when two shared a core.
+    SpreadNumberedThreads("llvmpipe-");
     m_gpu = std::move(gpu);
     return m_gpu.get();
 }
@@ -213,9 +216,13 @@ void RenderSystem::Draw(int width, int height, bool toTarget) {
 void RenderSystem::Render() {
     if (m_window) {
         m_window->MakeCurrent();
+        // The frame before is shown only now: a software rasteriser draws it on its own threads,
+        // from the flush below, while this frame's update runs.
+        ShowDrawnFrame();
         const Vector2 size = m_window->DrawableSize();
         Draw(static_cast<int>(size.x), static_cast<int>(size.y), false);
-        m_window->Swap();
+        m_gpu->device->Flush();
+        m_frameToShow = true;
     } else if (m_offscreenDrawing && m_gpu) {
         Draw(m_headlessWidth, m_headlessHeight, true);
     }
@@ -263,7 +270,17 @@ bool RenderSystem::SetOffscreenDrawing(bool enabled) {
     return true;
 }
 
+void RenderSystem::ShowDrawnFrame() {
+    if (m_frameToShow)
+        m_window->Swap();
+    m_frameToShow = false;
+}
+
 void RenderSystem::WaitForGpu() {
+    if (m_window) {
+        m_window->MakeCurrent();
+        ShowDrawnFrame();
+    }
     if (m_gpu)
         m_gpu->device->Finish();
 }

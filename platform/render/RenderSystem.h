@@ -49,7 +49,9 @@ public:
 
     /// Windowed: reads window events (see SetEventHandler).
     void BeginFrame() override;
-    /// Windowed (or headless with offscreen drawing): draws the active and kept scenes and presents.
+    /// Windowed (or headless with offscreen drawing): draws the active and kept scenes. Windowed,
+    /// it first shows the frame drawn by the call before: the driver may still be drawing it while
+    /// the next frame's update runs.
     void Render() override;
 
     /// The ads' overlay would take a pointer going down at `screenPos` (pixels from the top-left).
@@ -77,7 +79,8 @@ public:
     /// for drawing now and later.
     void SetSceneScale(float scale);
     float SceneScale() const { return m_sceneScale; }
-    /// Blocks until the GPU finished the frame (timing).
+    /// Shows the frame drawn (windowed) and blocks until the GPU finished it (timing a frame on
+    /// its own, e.g. the first ones, rather than frames in a row).
     void WaitForGpu();
     /// "renderer | version" of the GL in use, or "" before any drawing.
     std::string GpuDescription() const;
@@ -91,6 +94,8 @@ private:
     void Draw(int width, int height, bool toTarget);
     void Handle(WindowEvent& e);
     void ApplyScreenSize();
+    /// Swaps in the frame the last Render drew, if not shown yet.
+    void ShowDrawnFrame();
     /// The overlay of the engine's SdkSystem, made on first use; null without one.
     SdkOverlay* Overlay();
 
@@ -105,6 +110,7 @@ private:
     float m_sceneScale = 1;
     bool m_offscreenDrawing = false;
     bool m_quitRequested = false;
+    bool m_frameToShow = false; ///< the window's back buffer holds a frame not swapped in yet
     bool m_gpuFailed = false;
     std::string m_error;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 namespace bg {
 
@@ -16,6 +17,9 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kBufferFrames = 1024;
 constexpr int kChannels = 32;
+
+/// A failed Open left SDL's audio subsystem up; the next Open uses it as it is.
+bool s_audioLeftUp = false;
 
 int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -67,14 +71,16 @@ void Resample(int /*channel*/, void* stream, int length, void* data) {
 } // namespace
 
 std::unique_ptr<Mixer> Mixer::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!std::exchange(s_audioLeftUp, false) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("audio: no sound device ({}); sounds are counted but not heard", SDL_GetError());
         return nullptr;
     }
     if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
         Log::Warning("audio: the sound device did not open ({}); sounds are counted but not heard",
                      Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Quitting SDL's audio now would wait for its device watch (a thread that wakes every
+        // 0.1 s) and hold up the start by as much: it stays up, for the process or the next Open.
+        s_audioLeftUp = true;
         return nullptr;
     }
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)

@@ -110,7 +110,6 @@ bool SphereVisible(const std::array<Vector4, 6>& planes, Vector3 c, float r) {
 
 constexpr float kGroundRadius = 40; // pieces this big (ground, roads) are drawn after the rest
 constexpr float kMinPixels = 1.5f;  // bounding spheres smaller than this on screen are not drawn
-constexpr int kFramesBeforeWarming = 2;
 
 } // namespace
 
@@ -227,14 +226,6 @@ Renderer::Program& Renderer::LitProgram(std::size_t variant) {
     return program.id ? program : m_lit[LitVariant(false, 0)];
 }
 
-void Renderer::WarmNextProgram() {
-    for (std::size_t i = 0; i < m_lit.size(); ++i)
-        if (!m_lit[i].id && !m_lit[i].failed) {
-            LitProgram(i);
-            return;
-        }
-}
-
 unsigned Renderer::StreamBuffer() {
     if (m_nextStream == m_streamBuffers.size())
         m_streamBuffers.push_back(m_device.CreateBuffer());
@@ -321,10 +312,6 @@ void Renderer::DrawFrame(const std::vector<Scene*>& scenes, int width, int heigh
         m_device.Blit(m_sceneTarget, framebuffer, width, height);
     m_ui->Draw(UiLayout::Build(scenes), width, height);
     m_stats.drawCalls += m_ui->LastDrawCalls();
-    // The variants no frame has needed yet are built one a frame once the first frames are out,
-    // so that neither start-up nor the first frame to need one waits for them all.
-    if (++m_framesDrawn > kFramesBeforeWarming)
-        WarmNextProgram();
 }
 
 void Renderer::DrawPanels(const std::vector<UiPanel>& panels, int width, int height) {

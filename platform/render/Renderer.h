@@ -89,10 +89,10 @@ private:
     void DrawParticles(const Matrix4& viewProjection, const Camera& camera);
     bool Build(Program& program, ShaderProgram which, const std::vector<const char*>& names,
                std::string& error, int spotLights = 1);
-    /// A lit variant, built on first use; the plain one where it fails to build.
+    /// A lit variant, built on first use (linking one takes well under a millisecond; the driver
+    /// compiles it at its first draw either way), so a run holds only the variants it drew
+    /// with; the plain one where it fails to build.
     Program& LitProgram(std::size_t variant);
-    /// Builds the first lit variant not built yet, if any.
-    void WarmNextProgram();
 
     /// The target the cameras draw into when the scene scale is below 1; false when the driver
     /// refuses one (the cameras then draw at full size).
@@ -107,7 +107,6 @@ private:
     /// without spot lights and for each light count spot-lit programs are built for.
     std::array<Program, 10> m_lit;
     int m_pass = 0;
-    int m_framesDrawn = 0;
     Program m_sky, m_particles;
     /// A buffer no draw of this frame uses yet: rewriting one that queued draws read makes
     /// software drivers finish everything first.

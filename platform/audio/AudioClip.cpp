@@ -53,6 +53,14 @@ std::shared_ptr<AudioClip> AudioClip::Find(const std::string& name) {
     return nullptr;
 }
 
+std::vector<std::filesystem::path> AudioClip::HeldFiles() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& [name, clip] : Shelf())
+        if (clip.use_count() > 1)
+            files.push_back(clip->File());
+    return files;
+}
+
 void FieldCodec<std::shared_ptr<AudioClip>>::Read(std::shared_ptr<AudioClip>& f, const Json& v,
                                                   FieldReadContext& ctx) {
     if (v.is_null()) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bg {
 
@@ -21,6 +22,9 @@ public:
     static std::shared_ptr<AudioClip> Find(const std::string& name);
     /// Reads a clip from a .ogg (Vorbis) or .wav file outside the shared set; null when unreadable.
     static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file);
+    /// The files of the shared clips something besides the shared set still holds (a scene's
+    /// sources, a behaviour's field).
+    static std::vector<std::filesystem::path> HeldFiles();
 
     const std::string& Name() const { return m_name; }
     const std::filesystem::path& File() const { return m_file; }

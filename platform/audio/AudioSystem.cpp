@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSystem.h"
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"
@@ -36,6 +37,15 @@ void AudioSystem::EndFrame() {
 void AudioSystem::OnAppState(bool foreground) {
     if (m_mixer)
         m_mixer->SetPaused(!foreground);
+}
+
+void AudioSystem::OnSceneReplaced() {
+    if (m_mixer)
+        m_mixer->FreeIdleChunks(AudioClip::HeldFiles());
+}
+
+std::size_t AudioSystem::DecodedBytes() const {
+    return m_mixer ? m_mixer->DecodedBytes() : 0;
 }
 
 int AudioSystem::StartVoice(const AudioClip& clip, float volume, float pitch, bool loop) {

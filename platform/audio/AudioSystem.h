@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
     void EndFrame() override;
     /// Pauses the device while the game is in the background.
     void OnAppState(bool foreground) override;
+    /// Frees the decoded sound of the clips the new scene neither holds nor plays.
+    void OnSceneReplaced() override;
+    /// Bytes of decoded sound the device keeps; 0 without one.
+    std::size_t DecodedBytes() const;
 
 private:
     friend class AudioSource;

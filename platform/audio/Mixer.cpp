@@ -17,6 +17,10 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kBufferFrames = 1024;
 constexpr int kChannels = 32;
+// The game's clips are mono and no source pans: the mixer keeps each clip it plays decoded in the
+// device's format, which at one channel takes half the memory of two (the system plays it on
+// every speaker). A device that takes only stereo still gets stereo.
+constexpr int kDeviceChannels = 1;
 
 /// A failed Open left SDL's audio subsystem up; the next Open uses it as it is.
 bool s_audioLeftUp = false;
@@ -75,7 +79,7 @@ std::unique_ptr<Mixer> Mixer::Open() {
         Log::Warning("audio: no sound device ({}); sounds are counted but not heard", SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kDeviceChannels, kBufferFrames) != 0) {
         Log::Warning("audio: the sound device did not open ({}); sounds are counted but not heard",
                      Mix_GetError());
         // Quitting SDL's audio now would wait for its device watch (a thread that wakes every
@@ -162,6 +166,27 @@ void Mixer::Halt(int channel) {
     Channel& c = *m_channels[static_cast<std::size_t>(channel)];
     c.busy = false;
     c.chunk = nullptr;
+}
+
+void Mixer::FreeIdleChunks(const std::vector<std::filesystem::path>& keep) {
+    std::erase_if(m_chunks, [&](const auto& entry) {
+        const auto& [file, chunk] = entry;
+        const bool playing = std::any_of(m_channels.begin(), m_channels.end(),
+                                         [&](const auto& c) { return c->busy && c->chunk == chunk; });
+        const bool kept =
+            std::any_of(keep.begin(), keep.end(), [&](const auto& k) { return k.string() == file; });
+        if (!chunk || playing || kept)
+            return false;
+        Mix_FreeChunk(chunk);
+        return true;
+    });
+}
+
+std::size_t Mixer::DecodedBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [file, chunk] : m_chunks)
+        bytes += chunk ? chunk->alen : 0;
+    return bytes;
 }
 
 void Mixer::SetPaused(bool paused) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +33,10 @@ public:
     void Halt(int channel);
     /// Pauses or resumes every channel (the game went to the background or came back).
     void SetPaused(bool paused);
+    /// Frees the decoded clips no channel plays, except those of `keep` (files).
+    void FreeIdleChunks(const std::vector<std::filesystem::path>& keep);
+    /// Bytes of decoded sound kept for the clips played so far.
+    std::size_t DecodedBytes() const;
 
     struct Channel;
 

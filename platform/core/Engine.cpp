@@ -218,6 +218,8 @@ void Engine::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
     for (SceneObject* root : roots)
         if (root->ActiveInHierarchy())
             Lifecycle::Activate(*root);
+    for (const auto& s : m_systems)
+        s->OnSceneReplaced();
 }
 
 void Engine::KeepAcrossLoads(SceneObject& object) {

@@ -15,6 +15,8 @@ public:
     virtual void Render() {}
     /// Frame step 8, after pending destroys.
     virtual void EndFrame() {}
+    /// The active scene was replaced: the old one's objects are gone, the new one's are live.
+    virtual void OnSceneReplaced() {}
     /// The game went to the background (false) or came back to the foreground (true).
     virtual void OnAppState(bool /*foreground*/) {}
     /// The game is quitting, after every OnApplicationQuit.

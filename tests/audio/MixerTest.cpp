@@ -56,13 +56,48 @@ TEST_F(MixerTest, PlayingTimeIsTheSameWithADevice) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
-// Frequency of the loud stretch of a 16-bit stereo 44.1 kHz recording, from its zero crossings.
-double HeardFrequency(const std::vector<std::int16_t>& interleaved) {
+// The clips are found by name only, so that the shared set and the scenes' sources are all that
+// hold them, as in the game.
+TEST_F(MixerTest, ASceneChangeFreesTheDecodedSoundNoSceneNeeds) {
+    if (!audio->HasDevice())
+        GTEST_SKIP() << "SDL's dummy audio driver is not available";
+    auto playOnce = [&](SceneObject& at, const char* clip, bool loop = false) {
+        AudioSource& source = at.AddComponent<AudioSource>();
+        source.clip = AudioClip::Find(clip);
+        source.loop = loop;
+        const std::size_t before = audio->DecodedBytes();
+        source.Play();
+        Step();
+        return audio->DecodedBytes() - before;
+    };
+    SceneObject& kept = Create("Music");
+    engine.KeepAcrossLoads(kept);
+    const std::size_t playing = playOnce(kept, "engine_loop", true);
+    SceneObject& speaker = Create("Speaker");
+    const std::size_t held = playOnce(speaker, "horn");
+    const std::size_t dropped = playOnce(speaker, "door") + playOnce(speaker, "hit");
+    ASSERT_GT(held, 0u);
+    ASSERT_GT(dropped, 0u);
+
+    auto next = std::make_unique<Scene>("Next");
+    AudioSource& waiting = next->CreateObject("Radio").AddComponent<AudioSource>();
+    waiting.playOnAwake = false;
+    waiting.clip = AudioClip::Find("horn");
+    engine.ReplaceActiveScene(std::move(next));
+    EXPECT_EQ(audio->DecodedBytes(), playing + held);
+
+    // A clip freed decodes again when played.
+    EXPECT_GT(playOnce(engine.ActiveScene().CreateObject("Again"), "door"), 0u);
+}
+
+// Frequency of the loud stretch of a 16-bit mono 44.1 kHz recording (the device the mixer opens),
+// from its zero crossings.
+double HeardFrequency(const std::vector<std::int16_t>& samples) {
     std::optional<std::size_t> first;
     std::size_t last = 0, crossings = 0;
     std::int16_t previous = 0;
-    for (std::size_t i = 0; i < interleaved.size(); i += 2) {
-        const std::int16_t s = interleaved[i];
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const std::int16_t s = samples[i];
         if (std::abs(s) < 2000)
             continue;
         if (!first)
@@ -72,7 +107,7 @@ double HeardFrequency(const std::vector<std::int16_t>& interleaved) {
         last = i;
         previous = s;
     }
-    const double seconds = first ? static_cast<double>(last - *first) / 2 / 44100 : 0;
+    const double seconds = first ? static_cast<double>(last - *first) / 44100 : 0;
     return seconds > 0 ? crossings / 2.0 / seconds : 0;
 }
 

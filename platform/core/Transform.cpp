@@ -36,12 +36,12 @@ Matrix4 Transform::LocalMatrix() const {
 }
 
 Matrix4 Transform::LocalToWorld() const {
-    Refresh();
+    RefreshMatrix();
     return m_world;
 }
 
 Matrix4 Transform::WorldToLocal() const {
-    Refresh();
+    RefreshMatrix();
     if (!m_inverseFresh) {
         m_worldInverse = glm::inverse(m_world);
         m_inverseFresh = true;
@@ -54,7 +54,7 @@ Vector3 Transform::Position() const {
     if (!ParentOf(*this))
         return m_position;
     Refresh();
-    return Vector3(m_world[3]);
+    return m_worldPosition;
 }
 
 Quaternion Transform::Rotation() const {
@@ -112,9 +112,10 @@ void Transform::TouchPast(std::uint64_t before) {
 }
 
 void Transform::MarkDirty() {
-    if (m_dirty && m_versionDirty)
+    if (m_dirty && m_matrixDirty && m_versionDirty)
         return;
     m_dirty = true;
+    m_matrixDirty = true;
     m_versionDirty = true;
     m_inverseFresh = false;
     const SceneObject& owner = Owner();
@@ -127,15 +128,31 @@ void Transform::Refresh() const {
         return;
     if (const Transform* parent = ParentOf(*this)) {
         parent->Refresh();
-        m_world = parent->m_world * LocalMatrix();
+        parent->RefreshMatrix();
+        // The last column of parent * LocalMatrix(), summed in the same order, so the same numbers.
+        const Matrix4& p = parent->m_world;
+        m_worldPosition = Vector3(p[0]) * m_position.x + Vector3(p[1]) * m_position.y +
+                          Vector3(p[2]) * m_position.z + Vector3(p[3]);
         m_worldRotation = parent->m_worldRotation * m_rotation;
         m_lossyScale = parent->m_lossyScale * m_scale;
     } else {
-        m_world = LocalMatrix();
+        m_worldPosition = m_position;
         m_worldRotation = m_rotation;
         m_lossyScale = m_scale;
     }
     m_dirty = false;
+}
+
+void Transform::RefreshMatrix() const {
+    if (!m_matrixDirty)
+        return;
+    if (const Transform* parent = ParentOf(*this)) {
+        parent->RefreshMatrix();
+        m_world = parent->m_world * LocalMatrix();
+    } else {
+        m_world = LocalMatrix();
+    }
+    m_matrixDirty = false;
 }
 
 std::uint64_t Transform::Version() const {

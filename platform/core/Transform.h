@@ -77,8 +77,12 @@ private:
     /// below it. Version has a flag of its own: physics asks it of many parts whose placement it
     /// then does not need.
     void MarkDirty();
-    /// Brings the cached world placement up to date from the parent's, fresh ones first.
+    /// Brings the cached world position, rotation and scale up to date from the parent's, fresh
+    /// ones first. The matrix waits until asked for: most objects moved by code are read back
+    /// (physics, game code) far more often than drawn.
     void Refresh() const;
+    /// Brings the cached world matrix up to date from the parent's.
+    void RefreshMatrix() const;
 
     SceneObject* m_owner;
     Vector3 m_position{0};
@@ -86,13 +90,16 @@ private:
     Vector3 m_scale{1};
     std::uint64_t m_version = 0;
 
-    // World placement, valid while !m_dirty; the inverse only once asked for.
+    // World placement, valid while !m_dirty; the matrix while !m_matrixDirty; the inverse only once
+    // asked for.
     mutable bool m_dirty = true;
+    mutable bool m_matrixDirty = true;
     mutable bool m_versionDirty = true;
     mutable bool m_inverseFresh = false;
     mutable std::uint64_t m_versionSum = 0;
     mutable Matrix4 m_world{1};
     mutable Matrix4 m_worldInverse{1};
+    mutable Vector3 m_worldPosition{0};
     mutable Quaternion m_worldRotation{1, 0, 0, 0};
     mutable Vector3 m_lossyScale{1};
 };

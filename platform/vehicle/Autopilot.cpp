@@ -52,11 +52,32 @@ const SceneObject* Autopilot::CurrentRoute() const {
     return nullptr;
 }
 
+bool Autopilot::PointsUnchanged(const SceneObject* route) const {
+    // The same objects under the same route, none of them moved.
+    if (m_pointsRoute.Get() != route || m_pointsStructure != SceneObject::StructureVersion() ||
+        (route ? route->ChildCount() : 0) != m_pointVersions.size())
+        return false;
+    for (std::size_t i = 0; i < m_pointVersions.size(); ++i)
+        if (route->Child(i).GetTransform().Version() != m_pointVersions[i])
+            return false;
+    return true;
+}
+
 void Autopilot::ReadPoints() {
+    const SceneObject* r = CurrentRoute();
+    if (PointsUnchanged(r))
+        return;
     m_points.clear();
-    if (const SceneObject* r = CurrentRoute())
-        for (std::size_t i = 0; i < r->ChildCount(); ++i)
-            m_points.push_back(r->Child(i).GetTransform().Position());
+    m_pointVersions.clear();
+    m_pointsRoute = r;
+    m_pointsStructure = SceneObject::StructureVersion();
+    if (!r)
+        return;
+    for (std::size_t i = 0; i < r->ChildCount(); ++i) {
+        const Transform& point = r->Child(i).GetTransform();
+        m_points.push_back(point.Position());
+        m_pointVersions.push_back(point.Version());
+    }
 }
 
 void Autopilot::ListSlowObjects() {

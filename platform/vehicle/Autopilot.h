@@ -7,6 +7,7 @@
 #include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,9 @@ protected:
 private:
     /// The route driven now, or null.
     const SceneObject* CurrentRoute() const;
+    /// Reads the current route's points, unless they are where they were last read.
     void ReadPoints();
+    bool PointsUnchanged(const SceneObject* route) const;
     /// Lists the objects with a slow tag, active or not, once when the drive starts: they are
     /// the level's fixed stops and corners. Whether they are active is read each frame, so a
     /// route stretch that opens counts at once.
@@ -65,7 +68,10 @@ private:
     ComponentCache<VehicleController> m_vehicle;
     int m_next = 0;
     bool m_restart = true;
-    std::vector<Vector3> m_points; ///< the route's points this frame
+    std::vector<Vector3> m_points;              ///< the route's points this frame
+    Ref<const SceneObject> m_pointsRoute;       ///< the route they were read from
+    std::uint64_t m_pointsStructure = 0;        ///< SceneObject::StructureVersion when read
+    std::vector<std::uint64_t> m_pointVersions; ///< each point's Transform::Version when read
     std::vector<Ref<SceneObject>> m_slowObjects;
 };
 

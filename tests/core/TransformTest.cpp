@@ -30,6 +30,41 @@ TEST_F(TransformTest, WorldPlacementFollowsTheParentChain) {
     ExpectNear(cushion.GetTransform().Position(), {0, 0, -4});
 }
 
+TEST_F(TransformTest, PositionAndMatrixAgreeWhicheverIsReadFirstAsAncestorsMove) {
+    // The matrix is worked out apart from the position: each read order must see every move.
+    enum class Read { Position, Matrix, Both };
+    for (const Read read : {Read::Position, Read::Matrix, Read::Both}) {
+        SCOPED_TRACE(static_cast<int>(read));
+        SceneObject& bus = Create("Bus");
+        SceneObject& seat = Create("Seat", &bus);
+        SceneObject& cushion = Create("Cushion", &seat);
+        seat.GetTransform().SetLocalPosition({0, 0, 1});
+        cushion.GetTransform().SetLocalPosition({1, 0, 0});
+        const auto look = [&] {
+            const Transform& t = cushion.GetTransform();
+            if (read != Read::Matrix)
+                t.Position();
+            if (read != Read::Position)
+                t.LocalToWorld();
+        };
+        const auto expect = [&](const Vector3& world) {
+            const Transform& t = cushion.GetTransform();
+            ExpectNear(t.Position(), world);
+            ExpectNear(Vector3(t.LocalToWorld()[3]), world);
+            ExpectNear(t.TransformPoint({0, 0, 0}), world);
+        };
+        look();
+        bus.GetTransform().SetLocalPosition({10, 0, 0});
+        look();
+        seat.GetTransform().SetLocalEulerAngles({0, 90, 0});
+        look();
+        bus.GetTransform().SetLocalScale({2, 2, 2});
+        expect({10, 0, 0});
+        cushion.GetTransform().SetLocalPosition({0, 0, 1});
+        expect({12, 0, 2});
+    }
+}
+
 TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementWhenAsked) {
     SceneObject& bus = Create("Bus");
     bus.GetTransform().SetLocalPosition({3, 1, 0});

@@ -148,13 +148,19 @@ bool PhysicsWorld::ShapeTouches(BodyProxy& body, btCollisionShape& shape, const 
 }
 
 std::span<const RayTarget> PhysicsWorld::BodyTargets() {
-    if (!m_bodyTargetsStale)
-        return m_bodyTargets;
-    m_bodyTargetsStale = false;
-    m_bodyTargets.clear();
-    for (const auto& body : m_bodies)
-        if (body->compound->getNumChildShapes() > 0)
-            m_bodyTargets.push_back({body->rigid.get(), body->boundsCenter, body->boundsRadius});
+    if (m_bodyTargetsStale) {
+        m_bodyTargetsStale = false;
+        m_bodyTargets.clear();
+        for (const auto& body : m_bodies)
+            if (body->compound->getNumChildShapes() > 0)
+                m_bodyTargets.push_back({body->rigid.get(), body->boundsCenter, body->boundsRadius});
+        m_bodyTargetsPlaced = m_posesPlaced - 1;
+    }
+    if (m_bodyTargetsPlaced != m_posesPlaced) {
+        m_bodyTargetsPlaced = m_posesPlaced;
+        for (RayTarget& target : m_bodyTargets)
+            target.worldCenter = target.object->getWorldTransform() * target.center;
+    }
     return m_bodyTargets;
 }
 
@@ -466,6 +472,7 @@ void PhysicsWorld::SetKinematic(BodyProxy& body, bool kinematic) {
     const SceneObject& owner = body.component->Owner();
     const btTransform pose = WorldPose(owner);
     body.rigid->setWorldTransform(pose);
+    ++m_posesPlaced;
     body.rigid->setInterpolationWorldTransform(pose);
     body.placedVersion = VersionOf(owner);
     PutIn(body);
@@ -515,6 +522,7 @@ void PhysicsWorld::SyncBody(BodyProxy& body, float dt) {
     body.placedVersion = version;
     const btTransform pose = WorldPose(owner);
     body.rigid->setWorldTransform(pose);
+    ++m_posesPlaced;
     if (body.kinematic)
         return; // Bullet derives its velocity from the move
     // Code moved a dynamic body: a teleport, velocity kept.
@@ -568,6 +576,7 @@ void PhysicsWorld::Step(float dt) {
     m_stepping = true;
     m_world.stepSimulation(dt, 0); // no substeps: exactly one step of dt
     m_stepping = false;
+    ++m_posesPlaced;
 }
 
 void PhysicsWorld::WriteBack() {

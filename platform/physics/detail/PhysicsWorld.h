@@ -114,6 +114,10 @@ private:
     std::vector<ColliderProxy*> m_pending; // in joining order
     std::vector<RayTarget> m_bodyTargets;  // gathered again once a body joins, leaves or changes shape
     bool m_bodyTargetsStale = true;
+    /// Counts the times bodies were placed (steps, moves by code): the targets' world centres
+    /// are worked out again once it has changed.
+    std::uint64_t m_posesPlaced = 0;
+    std::uint64_t m_bodyTargetsPlaced = 0;
     std::uint64_t m_nextId = 1;
     bool m_stepping = false;
 };

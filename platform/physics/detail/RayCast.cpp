@@ -176,8 +176,7 @@ RayHit CastRayAmong(std::span<const RayTarget> targets, const btVector3& from, c
     Segment segment(from, to, mask, ignore);
     for (const RayTarget& target : targets) {
         const btBroadphaseProxy* proxy = target.object->getBroadphaseHandle();
-        if (proxy &&
-            segment.Passes(target.object->getWorldTransform() * target.center, target.radius + kBoundsSlack))
+        if (proxy && segment.Passes(target.worldCenter, target.radius + kBoundsSlack))
             segment.Meet(*target.object, proxy->m_collisionFilterGroup);
     }
     return segment.hit;

@@ -46,15 +46,17 @@ void LeavesAround(const btDbvtBroadphase& broadphase, const btVector3& low, cons
 RayHit CastRayThrough(std::span<const btDbvtNode* const> leaves, const btVector3& from, const btVector3& to,
                       int mask, const WorldObject* ignore);
 
-/// An object a ray may be cast among, with a sphere in its own frame holding its whole shape.
+/// An object a ray may be cast among, with a sphere holding its whole shape: its centre in the
+/// object's frame and where that is in the world as the object stands now.
 struct RayTarget {
     const btCollisionObject* object = nullptr;
     btVector3 center{0, 0, 0};
     btScalar radius = 0;
+    btVector3 worldCenter{0, 0, 0};
 };
 
-/// CastRay's test on `targets` alone, where they stand now, without walking the world's trees: it
-/// hits whenever CastRay's closest hit is on one of them.
+/// CastRay's test on `targets` alone, without walking the world's trees: it hits whenever CastRay's
+/// closest hit is on one of them (their world centres must be where the objects stand now).
 RayHit CastRayAmong(std::span<const RayTarget> targets, const btVector3& from, const btVector3& to, int mask,
                     const WorldObject* ignore);
 

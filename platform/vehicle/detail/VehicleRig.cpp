@@ -161,8 +161,15 @@ void VehicleRig::PlaceWheels(const SceneObject& vehicle, const VehicleController
         const Vector3 center = m_mounts[i].rest + Vector3(0, lift, 0);
         const Quaternion turn = glm::angleAxis(wheel.m_steering, Vector3(0, 1, 0)) *
                                 glm::angleAxis(wheel.m_rotation, Vector3(1, 0, 0)) * m_mounts[i].rotation;
-        object->GetTransform().SetPosition(frame.TransformPoint(center));
-        object->GetTransform().SetRotation(frame.Rotation() * turn);
+        Transform& placed = object->GetTransform();
+        // A wheel right below the vehicle (as authored) takes its place in the vehicle's space as it is.
+        if (object->Parent() == &vehicle) {
+            placed.SetLocalPosition(center);
+            placed.SetLocalRotation(turn);
+        } else {
+            placed.SetPosition(frame.TransformPoint(center));
+            placed.SetRotation(frame.Rotation() * turn);
+        }
     }
 }
 

@@ -145,14 +145,14 @@ std::vector<std::optional<RaycastHit>> PhysicsSystem::RaycastBundle(std::span<co
     if (origins.empty() || length <= 0 || maxDistance <= 0)
         return hits;
     const Vector3 reach = direction * (maxDistance / length);
-    std::vector<detail::RaySegment> segments;
+    detail::RayBundle& bundle = m_world->Bundle();
+    bundle.segments.clear();
     for (const Vector3& origin : origins)
-        segments.push_back({detail::ToBt(origin), detail::ToBt(origin + reach)});
+        bundle.segments.push_back({detail::ToBt(origin), detail::ToBt(origin + reach)});
     m_world->Flush();
-    const std::vector<detail::RayHit> found =
-        detail::CastRays(m_world->Broadphase(), segments, MaskOf(filter), IgnoredBy(filter));
-    for (std::size_t i = 0; i < found.size(); ++i)
-        hits[i] = HitOf(found[i], maxDistance);
+    detail::CastRays(m_world->Broadphase(), bundle, MaskOf(filter), IgnoredBy(filter));
+    for (std::size_t i = 0; i < bundle.hits.size(); ++i)
+        hits[i] = HitOf(bundle.hits[i], maxDistance);
     return hits;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/vehicle/VehicleController.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -143,9 +144,10 @@ float VehicleCamera::ClearDistance(const Vector3& pivot, const Vector3& eye,
     const Vector3 up = glm::cross(side, along);
     RaycastFilter filter;
     filter.ignore = v.Body();
-    std::vector<Vector3> origins;
-    for (const Vector3& rim : {Vector3(0), side, -side, up, -up})
-        origins.push_back(pivot + rim * eyeRadius);
+    std::array<Vector3, 5> origins;
+    const std::array<Vector3, 5> rims = {Vector3(0), side, -side, up, -up};
+    for (std::size_t i = 0; i < rims.size(); ++i)
+        origins[i] = pivot + rims[i] * eyeRadius;
     float clear = length;
     for (const std::optional<RaycastHit>& hit : physics->RaycastBundle(origins, along, length, filter))
         // Moving things (traffic, pedestrians) pass; only the city's walls hold the eye back.

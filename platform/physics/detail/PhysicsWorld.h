@@ -78,6 +78,8 @@ public:
                     const btVector3& half);
     /// Every body with a shape, in joining order, for rays cast among bodies alone.
     std::span<const RayTarget> BodyTargets();
+    /// Room for rays cast together, reused by every such cast.
+    RayBundle& Bundle() { return m_bundle; }
 
 private:
     void RequireIdle(const char* what) const;
@@ -112,7 +114,8 @@ private:
     std::unordered_map<std::uint64_t, ColliderProxy*> m_byId;
     std::vector<ColliderProxy*> m_awake;
     std::vector<ColliderProxy*> m_pending; // in joining order
-    std::vector<RayTarget> m_bodyTargets;  // gathered again once a body joins, leaves or changes shape
+    RayBundle m_bundle;
+    std::vector<RayTarget> m_bodyTargets; // gathered again once a body joins, leaves or changes shape
     bool m_bodyTargetsStale = true;
     /// Counts the times bodies were placed (steps, moves by code): the targets' world centres
     /// are worked out again once it has changed.

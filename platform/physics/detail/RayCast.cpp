@@ -112,23 +112,20 @@ RayHit CastRay(const btCollisionWorld& world, const btVector3& from, const btVec
     return segment.hit;
 }
 
-std::vector<RayHit> CastRays(const btDbvtBroadphase& broadphase, std::span<const RaySegment> segments,
-                             int mask, const WorldObject* ignore) {
-    if (segments.empty())
-        return {};
-    btVector3 low = segments.front().from, high = low;
-    for (const RaySegment& s : segments) {
+void CastRays(const btDbvtBroadphase& broadphase, RayBundle& bundle, int mask, const WorldObject* ignore) {
+    bundle.hits.clear();
+    if (bundle.segments.empty())
+        return;
+    btVector3 low = bundle.segments.front().from, high = low;
+    for (const RaySegment& s : bundle.segments) {
         low.setMin(s.from);
         low.setMin(s.to);
         high.setMax(s.from);
         high.setMax(s.to);
     }
-    std::vector<const btDbvtNode*> leaves;
-    LeavesAround(broadphase, low, high, mask, ignore, leaves);
-    std::vector<RayHit> hits;
-    for (const RaySegment& s : segments)
-        hits.push_back(CastRayThrough(leaves, s.from, s.to, mask, ignore));
-    return hits;
+    LeavesAround(broadphase, low, high, mask, ignore, bundle.leaves);
+    for (const RaySegment& s : bundle.segments)
+        bundle.hits.push_back(CastRayThrough(bundle.leaves, s.from, s.to, mask, ignore));
 }
 
 void LeavesAround(const btDbvtBroadphase& broadphase, const btVector3& low, const btVector3& high, int mask,

@@ -31,10 +31,17 @@ struct RaySegment {
     btVector3 to;
 };
 
-/// CastRay for each of `segments`, with the broadphase's trees walked once for the box around them
-/// all: each segment meets the objects its own cast would meet, in the same order.
-std::vector<RayHit> CastRays(const btDbvtBroadphase& broadphase, std::span<const RaySegment> segments,
-                             int mask, const WorldObject* ignore);
+/// Segments cast together, and room for their hits: kept between casts to spare the allocations.
+struct RayBundle {
+    std::vector<RaySegment> segments;
+    std::vector<RayHit> hits;
+    std::vector<const btDbvtNode*> leaves;
+};
+
+/// CastRay for each of the bundle's segments into its hits, with the broadphase's trees walked once
+/// for the box around them all: each segment meets the objects its own cast would meet, in the
+/// same order.
+void CastRays(const btDbvtBroadphase& broadphase, RayBundle& bundle, int mask, const WorldObject* ignore);
 
 /// The objects a segment inside the box from `low` to `high` may meet: the broadphase leaves whose
 /// bounds touch the box, of groups in `mask` and not carried by `ignore`, in the order a single

@@ -19,7 +19,7 @@
 namespace bg::test {
 namespace {
 
-constexpr std::uint64_t kWorldHash = 0xad1b172561330df3;
+constexpr std::uint64_t kWorldHash = 0x43d3166f5cd4995c;
 
 // The drive of tests/e2e/level1.txt without its checks: both stops, to the complete panel.
 constexpr const char* kDrive = R"(

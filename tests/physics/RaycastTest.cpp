@@ -197,7 +197,9 @@ TEST_F(SphereQueryTest, ASphereTouchesOnlyTheSolidShapeOfALiveBodyAsTheLastStepL
     };
     for (const Case c :
          {Case{Vector3(9.9f, 0, 0), true}, Case{Vector3(10.1f, 0, 0), false}, Case{Vector3(0, 0, 5.1f), true},
-          Case{Vector3(0, 0, 5.4f), false}, Case{Vector3(0, 4, 5.6f), false}}) {
+          Case{Vector3(0, 0, 5.4f), false}, Case{Vector3(0, 4, 5.6f), false},
+          // Off the corner at (6, 0, 1.25) along the diagonal: 1 cm within reach, and 2 cm beyond it.
+          Case{Vector3(8.8214f, 0, 4.0714f), true}, Case{Vector3(8.8426f, 0, 4.0926f), false}}) {
         SCOPED_TRACE(testing::PrintToString(c.center));
         EXPECT_EQ(physics->SphereTouches(body, c.center, 4), c.touches);
     }

@@ -132,6 +132,19 @@ bool PhysicsWorld::BoundsWithin(const BodyProxy& body, const btVector3& center, 
 }
 
 bool PhysicsWorld::ShapeTouches(BodyProxy& body, btCollisionShape& shape, const btTransform& pose) {
+    // Bodies are mostly boxes: their parts are met by exact overlap, GJK left to other shapes.
+    const btCompoundShape& parts = *body.compound;
+    const btTransform& placed = body.rigid->getWorldTransform();
+    bool allSimple = true;
+    for (int i = 0; i < parts.getNumChildShapes(); ++i) {
+        const std::optional<bool> overlap =
+            SimpleOverlap(shape, pose, *parts.getChildShape(i), placed * parts.getChildTransform(i));
+        if (overlap.value_or(false))
+            return true;
+        allSimple = allSimple && overlap.has_value();
+    }
+    if (allSimple)
+        return false;
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(pose);

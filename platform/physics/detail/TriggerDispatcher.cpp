@@ -66,26 +66,6 @@ bool SphereMeetsBox(const btVector3& centre, btScalar radius, const btVector3& h
     return (local - nearest).length2() <= radius * radius;
 }
 
-// The exact overlap of the shape pairs most triggers are made of, or none for other pairs.
-std::optional<bool> SimpleOverlap(const btCollisionShape& a, const btTransform& poseA,
-                                  const btCollisionShape& b, const btTransform& poseB) {
-    const int kindA = a.getShapeType(), kindB = b.getShapeType();
-    if (kindA == BOX_SHAPE_PROXYTYPE && kindB == BOX_SHAPE_PROXYTYPE)
-        return BoxesOverlap(static_cast<const btBoxShape&>(a).getHalfExtentsWithMargin(), poseA,
-                            static_cast<const btBoxShape&>(b).getHalfExtentsWithMargin(), poseB);
-    if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == BOX_SHAPE_PROXYTYPE)
-        return SphereMeetsBox(poseA.getOrigin(), static_cast<const btSphereShape&>(a).getRadius(),
-                              static_cast<const btBoxShape&>(b).getHalfExtentsWithMargin(), poseB);
-    if (kindA == BOX_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE)
-        return SimpleOverlap(b, poseB, a, poseA);
-    if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE) {
-        const btScalar reach = static_cast<const btSphereShape&>(a).getRadius() +
-                               static_cast<const btSphereShape&>(b).getRadius();
-        return (poseA.getOrigin() - poseB.getOrigin()).length2() <= reach * reach;
-    }
-    return std::nullopt;
-}
-
 /// Overlap of two convex shapes, margins included, as a single contact point.
 class TriggerOverlap final : public btCollisionAlgorithm {
 public:
@@ -148,6 +128,25 @@ private:
 };
 
 } // namespace
+
+std::optional<bool> SimpleOverlap(const btCollisionShape& a, const btTransform& poseA,
+                                  const btCollisionShape& b, const btTransform& poseB) {
+    const int kindA = a.getShapeType(), kindB = b.getShapeType();
+    if (kindA == BOX_SHAPE_PROXYTYPE && kindB == BOX_SHAPE_PROXYTYPE)
+        return BoxesOverlap(static_cast<const btBoxShape&>(a).getHalfExtentsWithMargin(), poseA,
+                            static_cast<const btBoxShape&>(b).getHalfExtentsWithMargin(), poseB);
+    if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == BOX_SHAPE_PROXYTYPE)
+        return SphereMeetsBox(poseA.getOrigin(), static_cast<const btSphereShape&>(a).getRadius(),
+                              static_cast<const btBoxShape&>(b).getHalfExtentsWithMargin(), poseB);
+    if (kindA == BOX_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE)
+        return SimpleOverlap(b, poseB, a, poseA);
+    if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar reach = static_cast<const btSphereShape&>(a).getRadius() +
+                               static_cast<const btSphereShape&>(b).getRadius();
+        return (poseA.getOrigin() - poseB.getOrigin()).length2() <= reach * reach;
+    }
+    return std::nullopt;
+}
 
 btCollisionAlgorithm* TriggerDispatcher::findAlgorithm(const btCollisionObjectWrapper* a,
                                                        const btCollisionObjectWrapper* b,

@@ -2,7 +2,14 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <optional>
+
 namespace bg::detail {
+
+/// The exact overlap of two shapes when both are boxes or spheres (margins included), or none for
+/// other pairs: what most triggers, and the bodies queries ask about, are made of.
+std::optional<bool> SimpleOverlap(const btCollisionShape& a, const btTransform& poseA,
+                                  const btCollisionShape& b, const btTransform& poseB);
 
 /// Bullet's dispatcher, except that a pair with a trigger only asks whether the shapes overlap: one
 /// GJK test rather than a penetration-depth search (EPA), which dominated steps with pedestrians

@@ -106,15 +106,10 @@ void BuildBus(Engine& engine, PedestrianSystemManager& manager) {
     body.isKinematic = true;
     body.useGravity = false;
     bus.AddComponent<Shuttle>();
-    // The zone rides on a body of its own; here it keeps everyone, so that 300 stay alive.
+    // The zone rides on the bus; here it keeps everyone, so that 300 stay alive.
     SceneObject& zone = engine.ActiveScene().CreateObject("Zone", &bus);
-    auto& zoneBody = zone.AddComponent<RigidBody>();
-    zoneBody.isKinematic = true;
-    zoneBody.useGravity = false;
-    auto& volume = zone.AddComponent<BoxCollider>();
-    volume.isTrigger = true;
-    volume.size = Vector3(70, 6, 70);
     auto& spawner = zone.AddComponent<PedestrianSpawner>();
+    spawner.size = Vector3(70, 6, 70);
     spawner.pediSystemManager = &manager;
     spawner.instantiatePediOnEnter = false;
     spawner.destroyPediOnExit = false;

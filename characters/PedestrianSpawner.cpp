@@ -9,7 +9,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
-#include "platform/physics/BoxCollider.h"
 
 #include <algorithm>
 
@@ -30,6 +29,8 @@ void PedestrianSpawner::Describe(bg::ClassBuilder<PedestrianSpawner>& c) {
     c.Field("instantiatePediOnEnter", &PedestrianSpawner::instantiatePediOnEnter)
         .Field("destroyPediOnExit", &PedestrianSpawner::destroyPediOnExit)
         .Field("afterKillSpawnPedi", &PedestrianSpawner::afterKillSpawnPedi)
+        .Field("size", &PedestrianSpawner::size)
+        .Field("center", &PedestrianSpawner::center)
         .Field("pediSystemManager", &PedestrianSpawner::pediSystemManager)
         .Field("inTriggerWaypoints", &PedestrianSpawner::inTriggerWaypoints);
 }
@@ -58,30 +59,25 @@ void PedestrianSpawner::OnPhysicsStep() {
     Look();
 }
 
-std::optional<ZoneBox> PedestrianSpawner::Box() const {
-    const auto* volume = Owner().GetComponent<bg::BoxCollider>();
-    if (!volume || !volume->Enabled())
-        return std::nullopt;
+ZoneBox PedestrianSpawner::Box() const {
     const bg::Transform& t = GetTransform();
-    return ZoneBox(t.TransformPoint(volume->center), t.Rotation(), volume->size * t.LossyScale() * 0.5f);
+    return ZoneBox(t.TransformPoint(center), t.Rotation(), size * t.LossyScale() * 0.5f);
 }
 
-std::vector<Waypoint*> PedestrianSpawner::Covered(const std::optional<ZoneBox>& box) const {
-    if (!box)
-        return {};
-    std::vector<Waypoint*> found = WaypointGrid::Live().Inside(*box);
+std::vector<Waypoint*> PedestrianSpawner::Covered(const ZoneBox& box) const {
+    std::vector<Waypoint*> found = WaypointGrid::Live().Inside(box);
     std::erase_if(found, [](const Waypoint* w) { return !w->Owner().CompareTag("Waypoint"); });
     return found;
 }
 
 void PedestrianSpawner::Look() {
-    const std::optional<ZoneBox> box = Box();
+    const ZoneBox box = Box();
     LookAtWaypoints(box);
     // After the waypoints: those that spawned just now count as inside from this look on.
     LookAtPedestrians(box);
 }
 
-void PedestrianSpawner::LookAtWaypoints(const std::optional<ZoneBox>& box) {
+void PedestrianSpawner::LookAtWaypoints(const ZoneBox& box) {
     const std::vector<Waypoint*> now = Covered(box);
     std::vector<Waypoint*> before;
     for (const bg::Ref<Waypoint>& waypoint : m_under)
@@ -107,22 +103,20 @@ void PedestrianSpawner::LookAtWaypoints(const std::optional<ZoneBox>& box) {
             Leave(waypoint);
 }
 
-void PedestrianSpawner::LookAtPedestrians(const std::optional<ZoneBox>& box) {
+void PedestrianSpawner::LookAtPedestrians(const ZoneBox& box) {
     std::vector<Pedestrian*> before;
     for (const bg::Ref<Pedestrian>& pedestrian : m_walkersInside)
         if (Pedestrian* p = pedestrian.Get())
             before.push_back(p);
     std::sort(before.begin(), before.end());
     m_walkersInside.clear();
-    if (!box)
-        return; // a zone switched off saw nobody leave
     std::vector<Pedestrian*> left;
     for (Pedestrian* pedestrian : Pedestrian::Live()) {
         // A pedestrian whose hit box is off (run over) is out of the zone's sight, not out of it.
         const HitBox* body = pedestrian->Body();
         if (!pedestrian->Owner().CompareTag("Pedestrian") || !body || !body->Enabled())
             continue;
-        if (box->Holds(pedestrian->GetTransform().Position()))
+        if (box.Holds(pedestrian->GetTransform().Position()))
             m_walkersInside.emplace_back(pedestrian);
         else if (Holds(before, pedestrian))
             left.push_back(pedestrian);

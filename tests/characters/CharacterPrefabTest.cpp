@@ -72,13 +72,14 @@ Json Street() {
         loopRefs.push_back(RefJson("JogPath/P" + std::to_string(i)));
     }
 
-    Json bus = Object("Bus",
-                      {Component("RigidBody", {{"isKinematic", true}, {"useGravity", false}}),
-                       Component("BoxCollider", {{"size", {2.5, 3, 12}}, {"center", {0, 1.5, 0}}})},
-                      Json::array({Instance(
-                          "PedestrianSpawnerZone", "Zone", Vector3(0),
-                          {{"BoxCollider", {{"size", {30, 6, 40}}}},
-                           {"PedestrianSpawner", {{"pediSystemManager", RefJson("PedestrianManager")}}}})}));
+    Json bus = Object(
+        "Bus",
+        {Component("RigidBody", {{"isKinematic", true}, {"useGravity", false}}),
+         Component("BoxCollider", {{"size", {2.5, 3, 12}}, {"center", {0, 1.5, 0}}})},
+        Json::array(
+            {Instance("PedestrianSpawnerZone", "Zone", Vector3(0),
+                      {{"PedestrianSpawner",
+                        {{"size", {30, 6, 40}}, {"pediSystemManager", RefJson("PedestrianManager")}}}})}));
     bus["tag"] = "Player";
     bus["transform"] = {{"position", {0, 0, -45}}};
 
@@ -158,7 +159,8 @@ TEST_F(CharacterPrefabTest, PedestrianTemplatesHaveTheLayoutThePedestriansRelyOn
     EXPECT_TRUE(car.GetComponent<TrafficData>());
     EXPECT_EQ(Find("Pavement/W0").Tag(), "Waypoint");
     EXPECT_FALSE(Find("Pavement/W0").GetComponent<Collider>()) << "zones find waypoints in the grid";
-    EXPECT_TRUE(Find("Bus/Zone").GetComponent<RigidBody>()->isKinematic) << "a body of its own under the bus";
+    EXPECT_FALSE(Find("Bus/Zone").GetComponent<Collider>()) << "the zone keeps no volume in the world";
+    EXPECT_EQ(Find("Bus/Zone").GetComponent<PedestrianSpawner>()->size, Vector3(30, 6, 40));
 }
 
 TEST_F(CharacterPrefabTest, DrivingDownTheStreetTheBusBringsPedestriansThatGreetItAndAreLeftBehind) {

@@ -17,12 +17,9 @@ using ::testing::ElementsAre;
 
 class PedestrianReactionTest : public CharacterTest {
 protected:
-    /// A spawner zone on a kinematic body of its own, as the bus carries it.
     PedestrianSpawner& Zone(PedestrianSystemManager& manager, const Vector3& at, const Vector3& size) {
-        SceneObject& object = At("Zone", at);
-        Body(object, 1, true, false);
-        Box(object, size, true).meetsTriggers = false;
-        auto& zone = object.AddComponent<PedestrianSpawner>();
+        auto& zone = At("Zone", at).AddComponent<PedestrianSpawner>();
+        zone.size = size;
         zone.pediSystemManager = &manager;
         return zone;
     }

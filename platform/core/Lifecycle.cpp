@@ -28,6 +28,7 @@ std::string MemberName(const Component& where, const MissingReference& error) {
 
 void Lifecycle::MakeLive(Component& c) {
     c.m_live = true;
+    ++s_liveStamp;
     if (Behaviour* b = AsBehaviour(c))
         Engine::Get().AddLive(*b);
     Lifecycle::Guarded(c, [&] { c.OnEnabled(); });

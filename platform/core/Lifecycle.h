@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string_view>
 
@@ -43,7 +44,12 @@ public:
     }
     static void ReportFailure(std::string_view handler, std::exception_ptr error);
 
+    /// Grows each time a component comes live anywhere: what was found by walking scenes for
+    /// live components holds while it stays the same (see LiveComponents).
+    static std::uint64_t LiveStamp() { return s_liveStamp; }
+
 private:
+    static inline std::uint64_t s_liveStamp = 0;
     static void MakeLive(Component& c);
     static void MakeDormant(Component& c);
     static void EndSequences(Component& c, bool includeDelayedCalls);

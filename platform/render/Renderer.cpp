@@ -158,8 +158,12 @@ struct Renderer::Batch {
 };
 
 Renderer::Renderer(GlDevice& device)
-    : m_device(device), m_assets(std::make_unique<GpuAssets>(device)),
-      m_ui(std::make_unique<UiPainter>(device, *m_assets)) {}
+    : m_device(device), m_drawn([](const Component& c) {
+          return dynamic_cast<const MeshRenderer*>(&c) || dynamic_cast<const Camera*>(&c) ||
+                 dynamic_cast<const Light*>(&c) || dynamic_cast<const ParticleEffect*>(&c) ||
+                 dynamic_cast<const Environment*>(&c);
+      }),
+      m_assets(std::make_unique<GpuAssets>(device)), m_ui(std::make_unique<UiPainter>(device, *m_assets)) {}
 
 Renderer::~Renderer() {
     m_ui.reset();
@@ -238,42 +242,32 @@ void Renderer::Gather(const std::vector<Scene*>& scenes) {
     m_lights.clear();
     m_effects.clear();
     m_environment = nullptr;
-    for (const Scene* scene : scenes)
-        scene->Visit([&](SceneObject& o) {
-            if (!o.ActiveInHierarchy())
-                return true;
-            for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-                Component& c = o.ComponentAt(i);
-                if (!c.IsLive())
-                    continue;
-                if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
-                    std::shared_ptr<Material> material = r->DrawMaterial();
-                    if (!material || material->shader == ShaderKind::Sky)
-                        continue;
-                    const GpuAssets::Mesh& mesh = m_assets->MeshFor(r->Params());
-                    const Matrix4 world = o.GetTransform().LocalToWorld();
-                    const Vector3 scale(glm::length(Vector3(world[0])), glm::length(Vector3(world[1])),
-                                        glm::length(Vector3(world[2])));
-                    const float radius = mesh.boundsRadius * std::max({scale.x, scale.y, scale.z});
-                    const Vector3 centre = Vector3(world * Vector4(mesh.boundsCenter, 1));
-                    const glm::mat3 axes(world);
-                    const Vector3 extent = glm::abs(axes[0]) * mesh.boundsExtent.x +
-                                           glm::abs(axes[1]) * mesh.boundsExtent.y +
-                                           glm::abs(axes[2]) * mesh.boundsExtent.z;
-                    m_items.push_back(
-                        {r, &mesh, material.get(), material, world, centre, radius, 0, centre, extent});
-                } else if (const auto* cam = dynamic_cast<const Camera*>(&c)) {
-                    m_cameras.push_back(cam);
-                } else if (const auto* light = dynamic_cast<const Light*>(&c)) {
-                    m_lights.push_back(light);
-                } else if (const auto* fx = dynamic_cast<const ParticleEffect*>(&c)) {
-                    m_effects.push_back(fx);
-                } else if (const auto* env = dynamic_cast<const Environment*>(&c); env && !m_environment) {
-                    m_environment = env;
-                }
-            }
-            return true;
-        });
+    for (Component* c : m_drawn.Of(scenes)) {
+        if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+            std::shared_ptr<Material> material = r->DrawMaterial();
+            if (!material || material->shader == ShaderKind::Sky)
+                continue;
+            const GpuAssets::Mesh& mesh = m_assets->MeshFor(r->Params());
+            const Matrix4 world = r->GetTransform().LocalToWorld();
+            const Vector3 scale(glm::length(Vector3(world[0])), glm::length(Vector3(world[1])),
+                                glm::length(Vector3(world[2])));
+            const float radius = mesh.boundsRadius * std::max({scale.x, scale.y, scale.z});
+            const Vector3 centre = Vector3(world * Vector4(mesh.boundsCenter, 1));
+            const glm::mat3 axes(world);
+            const Vector3 extent = glm::abs(axes[0]) * mesh.boundsExtent.x +
+                                   glm::abs(axes[1]) * mesh.boundsExtent.y +
+                                   glm::abs(axes[2]) * mesh.boundsExtent.z;
+            m_items.push_back({r, &mesh, material.get(), material, world, centre, radius, 0, centre, extent});
+        } else if (const auto* cam = dynamic_cast<const Camera*>(c)) {
+            m_cameras.push_back(cam);
+        } else if (const auto* light = dynamic_cast<const Light*>(c)) {
+            m_lights.push_back(light);
+        } else if (const auto* fx = dynamic_cast<const ParticleEffect*>(c)) {
+            m_effects.push_back(fx);
+        } else if (const auto* env = dynamic_cast<const Environment*>(c); env && !m_environment) {
+            m_environment = env;
+        }
+    }
     std::stable_sort(m_cameras.begin(), m_cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/LiveComponents.h"
 #include "platform/core/Math.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/LightReach.h"
@@ -99,6 +100,8 @@ private:
     bool SceneTarget(int width, int height);
 
     GlDevice& m_device;
+    /// What a frame draws with: renderers, cameras, lights, particle effects, environments.
+    LiveComponents m_drawn;
     float m_sceneScale = 1;
     GlDevice::Target m_sceneTarget;
     std::unique_ptr<GpuAssets> m_assets;

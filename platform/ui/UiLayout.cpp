@@ -1,6 +1,7 @@
 #include "platform/ui/UiLayout.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/LiveComponents.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Screen.h"
@@ -69,13 +70,16 @@ float UiNode::PixelScale() const {
 }
 
 std::vector<UiNode> UiLayout::Build(const std::vector<Scene*>& scenes) {
+    // Layouts are built several times a frame (drawing, pointers); the walk for canvases is kept
+    // for all of them until a component comes live.
+    static LiveComponents live([](const Component& c) { return dynamic_cast<const Canvas*>(&c) != nullptr; });
     std::vector<Canvas*> canvases;
-    for (const Scene* scene : scenes)
-        scene->Visit([&](SceneObject& o) {
-            if (Canvas* c = o.GetComponent<Canvas>(); c && c->IsLive() && !UnderCanvas(o))
-                canvases.push_back(c);
-            return true;
-        });
+    for (Component* c : live.Of(scenes)) {
+        auto* canvas = static_cast<Canvas*>(c);
+        // An object's first canvas is the one it lays out with.
+        if (canvas->Owner().GetComponent<Canvas>() == canvas && !UnderCanvas(canvas->Owner()))
+            canvases.push_back(canvas);
+    }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 

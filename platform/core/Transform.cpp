@@ -49,28 +49,6 @@ Matrix4 Transform::WorldToLocal() const {
     return m_worldInverse;
 }
 
-// A root's world placement is its local one: read as it is, with no matrix built for it.
-Vector3 Transform::Position() const {
-    if (!ParentOf(*this))
-        return m_position;
-    Refresh();
-    return m_worldPosition;
-}
-
-Quaternion Transform::Rotation() const {
-    if (!ParentOf(*this))
-        return m_rotation;
-    Refresh();
-    return m_worldRotation;
-}
-
-Vector3 Transform::LossyScale() const {
-    if (!ParentOf(*this))
-        return m_scale;
-    Refresh();
-    return m_lossyScale;
-}
-
 void Transform::SetPosition(const Vector3& worldPosition) {
     const Transform* parent = ParentOf(*this);
     SetLocalPosition(parent ? parent->InverseTransformPoint(worldPosition) : worldPosition);
@@ -123,9 +101,7 @@ void Transform::MarkDirty() {
         owner.Child(i).GetTransform().MarkDirty();
 }
 
-void Transform::Refresh() const {
-    if (!m_dirty)
-        return;
+void Transform::RefreshPose() const {
     if (const Transform* parent = ParentOf(*this)) {
         parent->Refresh();
         parent->RefreshMatrix();
@@ -155,12 +131,10 @@ void Transform::RefreshMatrix() const {
     m_matrixDirty = false;
 }
 
-std::uint64_t Transform::Version() const {
-    if (m_versionDirty) {
-        const Transform* parent = ParentOf(*this);
-        m_versionSum = parent ? parent->Version() + m_version : m_version;
-        m_versionDirty = false;
-    }
+std::uint64_t Transform::SumVersion() const {
+    const Transform* parent = ParentOf(*this);
+    m_versionSum = parent ? parent->Version() + m_version : m_version;
+    m_versionDirty = false;
     return m_versionSum;
 }
 

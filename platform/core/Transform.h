@@ -23,10 +23,19 @@ public:
     Vector3 LocalEulerAngles() const { return ToEulerDegrees(m_rotation); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
 
-    /// World placement.
-    Vector3 Position() const;
-    Quaternion Rotation() const;
-    Vector3 LossyScale() const;
+    /// World placement: read all the time, so a fresh one is read in place.
+    Vector3 Position() const {
+        Refresh();
+        return m_worldPosition;
+    }
+    Quaternion Rotation() const {
+        Refresh();
+        return m_worldRotation;
+    }
+    Vector3 LossyScale() const {
+        Refresh();
+        return m_lossyScale;
+    }
     void SetPosition(const Vector3& worldPosition);
     void SetRotation(const Quaternion& worldRotation);
     Vector3 EulerAngles() const { return ToEulerDegrees(Rotation()); }
@@ -57,7 +66,7 @@ public:
     /// (physics, renderer) notice moves cheaply. It is this placement's own change count plus its
     /// parent's Version, so the difference between a part's and its ancestor's grows only when
     /// something between them moves.
-    std::uint64_t Version() const;
+    std::uint64_t Version() const { return m_versionDirty ? SumVersion() : m_versionSum; }
 
     SceneObject& Owner() const { return *m_owner; }
 
@@ -77,10 +86,15 @@ private:
     /// below it. Version has a flag of its own: physics asks it of many parts whose placement it
     /// then does not need.
     void MarkDirty();
+    std::uint64_t SumVersion() const;
     /// Brings the cached world position, rotation and scale up to date from the parent's, fresh
     /// ones first. The matrix waits until asked for: most objects moved by code are read back
     /// (physics, game code) far more often than drawn.
-    void Refresh() const;
+    void Refresh() const {
+        if (m_dirty)
+            RefreshPose();
+    }
+    void RefreshPose() const;
     /// Brings the cached world matrix up to date from the parent's.
     void RefreshMatrix() const;
 

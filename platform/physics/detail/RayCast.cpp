@@ -8,6 +8,7 @@ namespace {
 
 // Added to the bounding spheres, so that rounding never turns away a ray the shape's own test takes.
 constexpr btScalar kBoundsSlack = 0.05f;
+constexpr btScalar kReachMargin = 1.01f;
 
 /// Bullet's own test for shapes other than boxes, keeping the compound part it hit.
 class ClosestPart final : public btCollisionWorld::ClosestRayResultCallback {
@@ -38,6 +39,8 @@ public:
         m_lambda_max = direction.dot(to - from);
         m_along = to - from;
         m_length2 = m_along.length2();
+        m_middle = from.lerp(to, btScalar(0.5));
+        m_halfLength = btSqrt(m_length2) / 2;
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
@@ -55,6 +58,10 @@ public:
 
     /// True when the segment passes within `radius` of `center`.
     bool Passes(const btVector3& center, btScalar radius) const {
+        // Nowhere near the segment's middle, it is nowhere near the segment (with room for rounding).
+        const btScalar reach = (radius + m_halfLength) * kReachMargin;
+        if ((center - m_middle).length2() > reach * reach)
+            return false;
         const btScalar t =
             m_length2 > 0 ? btClamped((center - m_from).dot(m_along) / m_length2, btScalar(0), btScalar(1))
                           : 0;
@@ -99,6 +106,8 @@ private:
     btVector3 m_to;
     btVector3 m_along;
     btScalar m_length2;
+    btVector3 m_middle;
+    btScalar m_halfLength;
     int m_mask;
     const WorldObject* m_ignore;
 };

@@ -170,7 +170,9 @@ void Mixer::Halt(int channel) {
 
 void Mixer::FreeIdleChunks(const std::vector<std::filesystem::path>& keep) {
     std::erase_if(m_chunks, [&](const auto& entry) {
-        const auto& [file, chunk] = entry;
+        // Named apart: clang before 16 cannot capture a structured binding in the lambdas below.
+        const auto& file = entry.first;
+        const auto& chunk = entry.second;
         const bool playing = std::any_of(m_channels.begin(), m_channels.end(),
                                          [&](const auto& c) { return c->busy && c->chunk == chunk; });
         const bool kept =

@@ -146,6 +146,33 @@ TEST_F(RaycastTest, AmongBodiesSeesOnlyBodiesWhereTheyStandNow) {
     }
 }
 
+TEST_F(RaycastTest, AmongBodiesFollowsEachStepAndEachMoveByCode) {
+    // A kinematic car moved by code and a crate falling: each ray between steps finds them where
+    // the last step left them, never where an earlier cast saw them.
+    SceneObject& car = At("Car", Vector3(0, 1, 10));
+    Body(car, 100, true);
+    Box(car);
+    SceneObject& crate = At("Crate", Vector3(20, 10, 10));
+    Body(crate, 10);
+    Box(crate);
+    Step();
+    const auto bodyAt = [&](float x, float y) {
+        const auto hit = physics->RaycastBodies(Vector3(x, y, 0), Vector3(0, 0, 1), 20);
+        return hit ? hit->collider->Owner().Name() : std::string("nothing");
+    };
+    ASSERT_EQ(bodyAt(0, 1), "Car");
+    const float crateTop = crate.GetTransform().Position().y;
+    ASSERT_EQ(bodyAt(20, crateTop), "Crate");
+    car.GetTransform().SetPosition(Vector3(8, 1, 10));
+    RunSteps(30);
+    EXPECT_EQ(bodyAt(0, 1), "nothing");
+    EXPECT_EQ(bodyAt(8, 1), "Car");
+    const float crateNow = crate.GetTransform().Position().y;
+    ASSERT_LT(crateNow, crateTop - 1);
+    EXPECT_EQ(bodyAt(20, crateTop), "nothing");
+    EXPECT_EQ(bodyAt(20, crateNow), "Crate");
+}
+
 TEST_F(RaycastTest, ABundleHitsWhatEachOfItsRaysHitsAlone) {
     Ground();
     Box(At("Wall", Vector3(0, 1, 5)), Vector3(4, 2, 0.2f));

@@ -30,7 +30,7 @@ void TriggerController::OnPhysicsStep() {
     // A bus switched off (the game paused) has not driven past: the pedestrian keeps waiting.
     if (!bus || !bus->IsLive())
         return;
-    const bool near = physics->SphereTouches(*bus, WatchPoint(), radius);
+    const bool near = NearBus(*physics, *bus);
     if (near == m_near)
         return;
     m_near = near;
@@ -43,15 +43,20 @@ void TriggerController::OnPhysicsStep() {
         WalkOn(*pedestrian);
 }
 
-bg::Vector3 TriggerController::WatchPoint() const {
-    // From the walker's position and turn, which it keeps up to date as it walks: rebuilding a
-    // world matrix after each of its steps, for one point, cost more than the watch itself.
+bool TriggerController::NearBus(bg::PhysicsSystem& physics, const bg::RigidBody& bus) const {
     const bg::Transform& self = GetTransform();
     const bg::SceneObject* parent = Owner().Parent();
     if (!parent)
-        return self.Position();
+        return physics.SphereTouches(bus, self.Position(), radius);
+    // From the walker's position and turn, which it keeps up to date as it walks: rebuilding a
+    // world matrix after each of its steps, for one point, cost more than the watch itself. The
+    // walker's position alone turns a far bus away.
     const bg::Transform& walker = parent->GetTransform();
-    return walker.Position() + walker.Rotation() * (walker.LossyScale() * self.LocalPosition());
+    const bg::Vector3 at = walker.Position();
+    const bg::Vector3 offset = walker.LossyScale() * self.LocalPosition();
+    if (!physics.BodyNear(bus, at, radius + glm::length(offset)))
+        return false;
+    return physics.SphereTouches(bus, at + walker.Rotation() * offset, radius);
 }
 
 bg::RigidBody* TriggerController::Bus(const bg::PhysicsSystem& physics) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/RegistryFwd.h"
 
@@ -25,8 +24,8 @@ protected:
     void OnPhysicsStep() override;
 
 private:
-    /// Where this object stands in the world.
-    bg::Vector3 WatchPoint() const;
+    /// True when the bus's solid body comes within `radius` of this object.
+    bool NearBus(bg::PhysicsSystem& physics, const bg::RigidBody& bus) const;
     /// The bus body watched, found again when it is gone.
     bg::RigidBody* Bus(const bg::PhysicsSystem& physics);
     void Greet(Pedestrian& pedestrian, const bg::RigidBody& bus);

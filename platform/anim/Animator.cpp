@@ -181,10 +181,18 @@ void Animator::Show(const Pose& pose) {
         const PartOffset* found =
             i < entries.size() && entries[i].first == p.name ? &entries[i].second : pose.Find(p.name);
         const PartOffset& o = found ? *found : kRest;
+        // A part held still (a figure sitting, a clip at its end) is left untouched, so that
+        // nothing under it has to work out its placement again.
         Transform& t = object->GetTransform();
-        t.SetLocalPosition(o.pivot + o.tilt * (p.position + o.move - o.pivot));
-        t.SetLocalRotation(o.tilt * p.rotation * o.turn);
-        t.SetLocalScale(p.scale * o.scale);
+        if (const Vector3 position = o.pivot + o.tilt * (p.position + o.move - o.pivot);
+            position != t.LocalPosition())
+            t.SetLocalPosition(position);
+        // A rotation is compared as the transform keeps it: normalised.
+        if (const Quaternion rotation = o.tilt * p.rotation * o.turn;
+            glm::normalize(rotation) != t.LocalRotation())
+            t.SetLocalRotation(rotation);
+        if (const Vector3 scale = p.scale * o.scale; scale != t.LocalScale())
+            t.SetLocalScale(scale);
         if (o.alpha != p.shownAlpha) {
             for (const Tint& tint : p.tints)
                 if (tint.graphic)

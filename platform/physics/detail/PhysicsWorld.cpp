@@ -421,7 +421,9 @@ void PhysicsWorld::TakeOut(BodyProxy& body) {
 
 void PhysicsWorld::PutIn(BodyProxy& body) {
     const int g = body.kinematic ? group::kKinematic : group::kDynamic;
-    m_world.addRigidBody(body.rigid.get(), g, group::MaskOf(g));
+    // A body without solid colliders (one that only carries triggers) can touch nothing: it pairs
+    // with nothing, so that Bullet does not test its empty shape against all it passes.
+    m_world.addRigidBody(body.rigid.get(), g, body.solids.empty() ? 0 : group::MaskOf(g));
     // After adding: Bullet puts massless (kinematic) bodies to sleep as it adds them.
     if (body.kinematic) {
         body.rigid->forceActivationState(DISABLE_DEACTIVATION);

@@ -125,6 +125,24 @@ TEST_F(RigidBodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     EXPECT_GT(crate.GetTransform().Position().x, 1.5f);
 }
 
+TEST_F(RigidBodyTest, AKinematicBodyWithoutShapeReportsTheVelocityOfItsMovesAndCollidesOnceItHasOne) {
+    Ground();
+    SceneObject& crate = At("Crate", Vector3(0, 0.5f, 0));
+    Box(crate);
+    Body(crate, 10);
+    SceneObject& carrier = At("Carrier", Vector3(-3, 0.5f, 0));
+    Box(carrier, Vector3(1), true);
+    RigidBody& body = Body(carrier, 1, true);
+    Moving(carrier, Vector3(2, 0, 0));
+    RunSteps(75); // through the crate's place, carrying only a trigger
+    EXPECT_NEAR(body.Velocity().x, 2, 1e-3f);
+    EXPECT_NEAR(crate.GetTransform().Position().x, 0, 1e-3f) << "a trigger pushes nothing";
+    carrier.GetTransform().SetPosition(Vector3(-3, 0.5f, 0));
+    Box(carrier);
+    RunSteps(100);
+    EXPECT_GT(crate.GetTransform().Position().x, 1.5f) << "a solid collider makes it push";
+}
+
 TEST_F(RigidBodyTest, CollidersOnChildrenMoveWithTheirBody) {
     Ground();
     SceneObject& cart = At("Cart", Vector3(0, 3, 0));

@@ -122,6 +122,15 @@ TEST_F(TriggerTest, EveryPairingTheGameNeedsEntersAndExitsOnceAtTheRightStep) {
              StaticTrigger("Water", Vector3(0, -5, 0));
          },
          EnterAndExit({{"Wheel", "Water"}, {"Bus", "Water"}, {"Water", "Wheel"}})},
+        {"trigger wheel on a kinematic body of its own, under the bus, vs water trigger",
+         [this] {
+             SceneObject& wheel = At("Wheel", Vector3(0, -5, 0), &DynamicBus());
+             wheel.AddComponent<SphereCollider>().isTrigger = true;
+             Body(wheel, 1, true, false);
+             wheel.AddComponent<EventLog>();
+             StaticTrigger("Water", Vector3(0, -5, 0));
+         },
+         EnterAndExit({{"Wheel", "Water"}, {"Water", "Wheel"}})},
         {"bodiless trigger moved by code vs static trigger",
          [this] {
              Moving(StaticTrigger("Zone", Vector3(kKinematicStart, 0, 0)), Vector3(kSpeed, 0, 0));

@@ -421,9 +421,13 @@ void PhysicsWorld::TakeOut(BodyProxy& body) {
 
 void PhysicsWorld::PutIn(BodyProxy& body) {
     const int g = body.kinematic ? group::kKinematic : group::kDynamic;
-    // A body without solid colliders (one that only carries triggers) can touch nothing: it pairs
-    // with nothing, so that Bullet does not test its empty shape against all it passes.
-    m_world.addRigidBody(body.rigid.get(), g, body.solids.empty() ? 0 : group::MaskOf(g));
+    const bool shapeless = body.compound->getNumChildShapes() == 0;
+    // A body without a shape (one that only carries triggers) can touch nothing. Kinematic, it
+    // stays out of Bullet's world altogether (Step works out its velocity): its point-sized bounds
+    // would be re-placed in the broadphase at every step. Dynamic, it falls in the world but pairs
+    // with nothing.
+    if (!(body.kinematic && shapeless))
+        m_world.addRigidBody(body.rigid.get(), g, shapeless ? 0 : group::MaskOf(g));
     // After adding: Bullet puts massless (kinematic) bodies to sleep as it adds them.
     if (body.kinematic) {
         body.rigid->forceActivationState(DISABLE_DEACTIVATION);
@@ -587,6 +591,9 @@ void PhysicsWorld::Step(float dt) {
         body->wasActive = body->rigid->isActive();
         body->linearBeforeStep = body->rigid->getLinearVelocity();
         body->angularBeforeStep = body->rigid->getAngularVelocity();
+        // What Bullet's step does for the kinematic bodies in its world.
+        if (body->kinematic && !body->rigid->isInWorld())
+            body->rigid->saveKinematicState(dt);
     }
     m_stepping = true;
     m_world.stepSimulation(dt, 0); // no substeps: exactly one step of dt

@@ -11,7 +11,17 @@ namespace {
 constexpr float kG = 9.81f;
 constexpr float kStep = 0.02f;
 
-class RigidBodyTest : public PhysicsTest {};
+class RigidBodyTest : public PhysicsTest {
+protected:
+    /// A 10 kg crate standing on the ground at the origin, in the way of things moving along +X.
+    SceneObject& CrateOnGround() {
+        Ground();
+        SceneObject& crate = At("Crate", Vector3(0, 0.5f, 0));
+        Box(crate);
+        Body(crate, 10);
+        return crate;
+    }
+};
 
 TEST_F(RigidBodyTest, KinematicSwitchStopsDeadAndLaterFallsFromRest) {
     struct Case {
@@ -112,10 +122,7 @@ TEST_F(RigidBodyTest, MovingTheTransformTeleportsADynamicBody) {
 }
 
 TEST_F(RigidBodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
-    Ground();
-    SceneObject& crate = At("Crate", Vector3(0, 0.5f, 0));
-    Box(crate);
-    Body(crate, 10);
+    SceneObject& crate = CrateOnGround();
     SceneObject& plough = At("Plough", Vector3(-3, 0.5f, 0));
     Box(plough, Vector3(1, 1, 3));
     Body(plough, 1, true);
@@ -126,10 +133,7 @@ TEST_F(RigidBodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
 }
 
 TEST_F(RigidBodyTest, AKinematicBodyWithoutShapeReportsTheVelocityOfItsMovesAndCollidesOnceItHasOne) {
-    Ground();
-    SceneObject& crate = At("Crate", Vector3(0, 0.5f, 0));
-    Box(crate);
-    Body(crate, 10);
+    SceneObject& crate = CrateOnGround();
     SceneObject& carrier = At("Carrier", Vector3(-3, 0.5f, 0));
     Box(carrier, Vector3(1), true);
     RigidBody& body = Body(carrier, 1, true);

@@ -88,6 +88,9 @@ enum ParticleUniform {
 const std::vector<const char*> kParticleNames = {"u_viewProjection", "u_cameraRight", "u_cameraUp",
                                                  "u_cameraPosition", "u_round"};
 
+enum StretchUniform { kStretchSource, kStretchScale };
+const std::vector<const char*> kStretchNames = {"u_source", "u_scale"};
+
 Vector3 Rgb(Color c, float k = 1) {
     return {c.r * k, c.g * k, c.b * k};
 }
@@ -171,6 +174,7 @@ Renderer::~Renderer() {
         m_device.DeleteProgram(p.id);
     m_device.DeleteProgram(m_sky.id);
     m_device.DeleteProgram(m_particles.id);
+    m_device.DeleteProgram(m_stretch.id);
     for (unsigned b : m_streamBuffers)
         m_device.DeleteBuffer(b);
     m_device.DeleteGeometry(m_particleQuad);
@@ -303,9 +307,37 @@ void Renderer::DrawFrame(const std::vector<Scene*>& scenes, int width, int heigh
     for (const Camera* camera : m_cameras)
         DrawCamera(*camera, scaled ? sceneWidth : width, scaled ? sceneHeight : height, lights);
     if (scaled)
-        m_device.Blit(m_sceneTarget, framebuffer, width, height);
+        StretchScene(framebuffer, width, height);
     m_ui->Draw(UiLayout::Build(scenes), width, height);
     m_stats.drawCalls += m_ui->LastDrawCalls();
+}
+
+void Renderer::StretchScene(unsigned framebuffer, int width, int height) {
+    if (!m_stretch.id && !m_stretch.failed) {
+        std::string error;
+        m_stretch.failed = !Build(m_stretch, ShaderProgram::Stretch, kStretchNames, error);
+        if (m_stretch.failed)
+            Log::Warning("render: {}; blitting the scaled scene instead", error);
+    }
+    if (m_stretch.failed) {
+        m_device.Blit(m_sceneTarget, framebuffer, width, height);
+        return;
+    }
+    m_device.BindFramebuffer(framebuffer);
+    m_device.Viewport(0, 0, width, height);
+    m_device.SetDepth(false, false);
+    m_device.SetCulling(false);
+    m_device.SetBlend(BlendMode::Off);
+    m_device.UseProgram(m_stretch.id);
+    m_device.SetInt(m_stretch.uniforms[kStretchSource], 0);
+    m_device.SetVec2(m_stretch.uniforms[kStretchScale],
+                     {static_cast<float>(m_sceneTarget.width) / static_cast<float>(width),
+                      static_cast<float>(m_sceneTarget.height) / static_cast<float>(height)});
+    m_device.BindTexture(0, m_sceneTarget.colour);
+    m_device.DrawProcedural(6);
+    ++m_stats.drawCalls;
+    m_device.SetDepth(true, true);
+    m_device.SetCulling(true);
 }
 
 void Renderer::DrawPanels(const std::vector<UiPanel>& panels, int width, int height) {

@@ -98,6 +98,8 @@ private:
     /// The target the cameras draw into when the scene scale is below 1; false when the driver
     /// refuses one (the cameras then draw at full size).
     bool SceneTarget(int width, int height);
+    /// Covers `framebuffer` with the scene target, each pixel the nearest of the target's.
+    void StretchScene(unsigned framebuffer, int width, int height);
 
     GlDevice& m_device;
     /// What a frame draws with: renderers, cameras, lights, particle effects, environments.
@@ -111,6 +113,7 @@ private:
     std::array<Program, 10> m_lit;
     int m_pass = 0;
     Program m_sky, m_particles;
+    Program m_stretch; ///< built when a frame is first drawn scaled
     /// A buffer no draw of this frame uses yet: rewriting one that queued draws read makes
     /// software drivers finish everything first.
     unsigned StreamBuffer();

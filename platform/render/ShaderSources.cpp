@@ -269,6 +269,29 @@ void main() {
 }
 )";
 
+// The scene drawn at a lower resolution, stretched over the whole framebuffer with the nearest
+// pixel each. Drawn as a quad rather than blitted: llvmpipe made the blit wait for the scene's
+// drawing to finish, a draw waits for nothing.
+constexpr const char* kStretchVertex = R"(
+precision highp float;
+void main() {
+    int corner = gl_VertexID % 6;
+    vec2 p = vec2(corner == 1 || corner == 2 || corner == 4 ? 1.0 : -1.0,
+                  corner == 2 || corner == 4 || corner == 5 ? 1.0 : -1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kStretchFragment = R"(
+precision highp float;
+uniform sampler2D u_source;
+uniform vec2 u_scale; // source pixels per framebuffer pixel
+out vec4 o_color;
+void main() {
+    o_color = texelFetch(u_source, ivec2(gl_FragCoord.xy * u_scale), 0);
+}
+)";
+
 // Both stages of a variant see the same defines, right after the #version line.
 ShaderSource Variant(const std::string& version, const std::string& defines, const char* vertex,
                      const char* fragment) {
@@ -300,6 +323,8 @@ ShaderSource GetShaderSource(ShaderProgram program, ShaderDialect dialect, int s
         return Variant(version, "#define DISTANCE_FIELD 1\n", kUiVertex, kUiFragment);
     case ShaderProgram::UiColor:
         return Variant(version, "#define PLAIN_COLOUR 1\n", kUiVertex, kUiFragment);
+    case ShaderProgram::Stretch:
+        return {version + kStretchVertex, version + kStretchFragment};
     }
     return {};
 }

@@ -16,7 +16,8 @@ enum class ShaderProgram {
     Particles,
     Ui,
     UiText,
-    UiColor
+    UiColor,
+    Stretch
 };
 
 struct ShaderSource {

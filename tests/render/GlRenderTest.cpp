@@ -106,7 +106,7 @@ TEST_F(GlRenderTest, EveryShaderCompilesAsGlsl330AndGlslEs300) {
         for (ShaderProgram p :
              {ShaderProgram::Lit, ShaderProgram::LitTextured, ShaderProgram::LitSpotLights,
               ShaderProgram::LitTexturedSpotLights, ShaderProgram::Sky, ShaderProgram::Particles,
-              ShaderProgram::Ui, ShaderProgram::UiText, ShaderProgram::UiColor}) {
+              ShaderProgram::Ui, ShaderProgram::UiText, ShaderProgram::UiColor, ShaderProgram::Stretch}) {
             const bool spotLit =
                 p == ShaderProgram::LitSpotLights || p == ShaderProgram::LitTexturedSpotLights;
             for (int lights : spotLit ? std::vector{1, 2, 4, kMaxSpotLights} : std::vector{1}) {

@@ -95,9 +95,11 @@ std::optional<int> GameApp::Start() {
         m_options.analyticsPath.empty() ? AnalyticsService::DefaultPath() : m_options.analyticsPath;
     m_engine->AddSystem(std::make_unique<SdkSystem>(std::move(sdk)));
     m_engine->AddSystem(std::make_unique<PhysicsSystem>());
-    // Audio before scenes: a sound started while a scene loads keeps its first frame.
+    // Audio before scenes: a sound started while a scene loads keeps its first frame. The device
+    // opens once the first frames are out, as opening it and decoding the first sounds took as
+    // long as drawing one.
     m_engine->AddSystem(
-        std::make_unique<AudioSystem>(m_options.headless ? AudioOutput::Silent : AudioOutput::Device));
+        std::make_unique<AudioSystem>(m_options.headless ? AudioOutput::Silent : AudioOutput::DeviceLater));
     if (const std::optional<int> failed = AddRenderer())
         return failed;
     SceneManager& scenes = m_engine->AddSystem(std::make_unique<SceneManager>(*m_engine, BUSGAME_ASSET_DIR));

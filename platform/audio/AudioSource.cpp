@@ -99,6 +99,14 @@ void AudioSource::Advance(AudioSystem& system, float seconds) {
     ShowPlaying();
 }
 
+void AudioSource::StartVoices(AudioSystem& system) {
+    if (m_main)
+        m_main->channel =
+            system.StartVoice(*m_main->clip, Loudness(system, 1), Rate(), loop, m_main->position);
+    for (Voice& v : m_oneShots)
+        v.channel = system.StartVoice(*v.clip, Loudness(system, v.volumeScale), Rate(), false, v.position);
+}
+
 void AudioSource::OnCreated() {
     // A copy or scene data may carry the field; only real voices count.
     ShowPlaying();

@@ -56,6 +56,8 @@ private:
 
     /// Moves every voice on by `seconds` of frame time; ends the ones that reached their end.
     void Advance(AudioSystem& system, float seconds);
+    /// Starts every voice on the device that has just opened, from where it has got to.
+    void StartVoices(AudioSystem& system);
     /// The audio system when this source may start a sound now, else null (after a warning).
     AudioSystem* Playable(const char* operation) const;
     void Began(AudioSystem& system);

@@ -10,9 +10,15 @@
 
 namespace bg {
 
+namespace {
+constexpr int kFramesBeforeLateDevice = 3;
+} // namespace
+
 AudioSystem::AudioSystem(AudioOutput output) {
     if (output == AudioOutput::Device)
         m_mixer = Mixer::Open();
+    else if (output == AudioOutput::DeviceLater)
+        m_framesBeforeDevice = kFramesBeforeLateDevice;
 }
 
 AudioSystem::~AudioSystem() = default;
@@ -32,9 +38,24 @@ void AudioSystem::EndFrame() {
         if (AudioSource* source = ref.Get())
             source->Advance(*this, seconds);
     std::erase_if(m_playing, [](const Ref<AudioSource>& ref) { return !ref || !ref->IsPlaying(); });
+    OpenDeviceWhenDue();
+}
+
+void AudioSystem::OpenDeviceWhenDue() {
+    if (m_framesBeforeDevice < 0 || --m_framesBeforeDevice > 0)
+        return;
+    m_framesBeforeDevice = -1;
+    m_mixer = Mixer::Open();
+    if (!m_mixer)
+        return;
+    m_mixer->SetPaused(!m_foreground);
+    for (const Ref<AudioSource>& ref : m_playing)
+        if (AudioSource* source = ref.Get())
+            source->StartVoices(*this);
 }
 
 void AudioSystem::OnAppState(bool foreground) {
+    m_foreground = foreground;
     if (m_mixer)
         m_mixer->SetPaused(!foreground);
 }
@@ -48,8 +69,8 @@ std::size_t AudioSystem::DecodedBytes() const {
     return m_mixer ? m_mixer->DecodedBytes() : 0;
 }
 
-int AudioSystem::StartVoice(const AudioClip& clip, float volume, float pitch, bool loop) {
-    return m_mixer ? m_mixer->Start(clip, volume, pitch, loop) : -1;
+int AudioSystem::StartVoice(const AudioClip& clip, float volume, float pitch, bool loop, double fromSeconds) {
+    return m_mixer ? m_mixer->Start(clip, volume, pitch, loop, fromSeconds) : -1;
 }
 
 void AudioSystem::UpdateVoice(int channel, float volume, float pitch, bool loop) {

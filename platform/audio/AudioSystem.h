@@ -18,6 +18,10 @@ class Mixer;
 enum class AudioOutput {
     Silent, ///< playing time is counted, nothing is heard (headless runs, tests)
     Device, ///< the sound device plays as well, when one opens
+    /// As Device, with the device opened at the end of the third frame: the first frames wait
+    /// neither for it nor for decoding their sounds, and sounds started before it opened are
+    /// heard from where they have got to.
+    DeviceLater,
 };
 
 /// Keeps the playing state of every AudioSource from its clips' lengths, frame by frame, and
@@ -53,12 +57,16 @@ public:
 
 private:
     friend class AudioSource;
-    int StartVoice(const AudioClip& clip, float volume, float pitch, bool loop);
+    int StartVoice(const AudioClip& clip, float volume, float pitch, bool loop, double fromSeconds = 0);
     void UpdateVoice(int channel, float volume, float pitch, bool loop);
     void StopVoice(int channel);
     void Track(AudioSource& source);
+    /// Opens the device once its frames have come; the playing sources start their voices on it.
+    void OpenDeviceWhenDue();
 
     std::unique_ptr<Mixer> m_mixer;
+    int m_framesBeforeDevice = -1; ///< DeviceLater: frames to end before it opens; -1 when done
+    bool m_foreground = true;
     std::vector<Ref<AudioSource>> m_playing;
     std::array<float, 2> m_groupVolumes{1, 1};
 };

@@ -89,13 +89,13 @@ std::unique_ptr<Mixer> Mixer::Open() {
     }
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         Log::Warning("audio: no Ogg Vorbis decoder ({}); .ogg clips stay silent", Mix_GetError());
-    int deviceChannels = 2;
-    Mix_QuerySpec(nullptr, nullptr, &deviceChannels);
+    int deviceChannels = kDeviceChannels, frequency = kFrequency;
+    Mix_QuerySpec(&frequency, nullptr, &deviceChannels);
     Mix_AllocateChannels(kChannels);
-    return std::unique_ptr<Mixer>(new Mixer(deviceChannels));
+    return std::unique_ptr<Mixer>(new Mixer(deviceChannels, frequency));
 }
 
-Mixer::Mixer(int deviceChannels) : m_deviceChannels(deviceChannels) {
+Mixer::Mixer(int deviceChannels, int frequency) : m_deviceChannels(deviceChannels), m_frequency(frequency) {
     for (int i = 0; i < kChannels; ++i)
         m_channels.push_back(std::make_unique<Channel>());
 }
@@ -120,7 +120,7 @@ Mix_Chunk* Mixer::ChunkFor(const AudioClip& clip) {
     return chunk;
 }
 
-int Mixer::Start(const AudioClip& clip, float volume, float pitch, bool loop) {
+int Mixer::Start(const AudioClip& clip, float volume, float pitch, bool loop, double fromSeconds) {
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk)
         return -1;
@@ -135,7 +135,7 @@ int Mixer::Start(const AudioClip& clip, float volume, float pitch, bool loop) {
     Channel& c = **free;
     c.chunk = chunk;
     c.deviceChannels = m_deviceChannels;
-    c.phase = 0;
+    c.phase = fromSeconds * m_frequency;
     c.pitch = pitch;
     c.loop = loop;
     // The effect goes on while the channel is idle, so the first buffer is already resampled; the

@@ -24,9 +24,9 @@ public:
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
-    /// Starts `clip` from its beginning on a free channel; -1 (and silence) when the clip cannot be
-    /// decoded or every channel is busy. `volume` is 0..1, `pitch` a playback-rate factor.
-    int Start(const AudioClip& clip, float volume, float pitch, bool loop);
+    /// Starts `clip` `fromSeconds` into it on a free channel; -1 (and silence) when the clip cannot
+    /// be decoded or every channel is busy. `volume` is 0..1, `pitch` a playback-rate factor.
+    int Start(const AudioClip& clip, float volume, float pitch, bool loop, double fromSeconds = 0);
     /// Changes a started channel; a channel of -1 is ignored.
     void Update(int channel, float volume, float pitch, bool loop);
     /// Stops a started channel and frees it; a channel of -1 is ignored.
@@ -41,10 +41,11 @@ public:
     struct Channel;
 
 private:
-    explicit Mixer(int deviceChannels);
+    Mixer(int deviceChannels, int frequency);
     Mix_Chunk* ChunkFor(const AudioClip& clip);
 
     int m_deviceChannels;
+    int m_frequency; ///< device frames a second
     std::vector<std::unique_ptr<Channel>> m_channels;
     std::map<std::string, Mix_Chunk*> m_chunks; // by file; null for a file that would not decode
     bool m_warnedBusy = false;

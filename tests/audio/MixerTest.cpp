@@ -56,6 +56,34 @@ TEST_F(MixerTest, PlayingTimeIsTheSameWithADevice) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
+class LateMixerTest : public SceneTest {
+protected:
+    LateMixerTest() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        audio = &engine.AddSystem(std::make_unique<AudioSystem>(AudioOutput::DeviceLater));
+    }
+    AudioSystem* audio;
+};
+
+TEST_F(LateMixerTest, SoundsStillPlayingWhenTheDeviceOpensAreHeardOnIt) {
+    AudioSource& source = Create("Speaker").AddComponent<AudioSource>();
+    source.clip = AudioClip::Find("engine_loop");
+    source.loop = true;
+    source.Play();
+    // A clip with no file left to decode: started on the device, it would log a warning.
+    source.PlayOneShot(SilentClip("blip", kDt));
+    Step(2);
+    EXPECT_FALSE(audio->HasDevice());
+    EXPECT_EQ(audio->DecodedBytes(), 0u);
+    Step();
+    if (!audio->HasDevice())
+        GTEST_SKIP() << "SDL's dummy audio driver is not available";
+    EXPECT_GT(audio->DecodedBytes(), 0u) << "the loop started on the device";
+    EXPECT_TRUE(source.IsPlaying());
+    for (const LogLine& line : Log::Captured())
+        EXPECT_NE(line.level, LogLevel::Warning) << line.text;
+}
+
 // The clips are found by name only, so that the shared set and the scenes' sources are all that
 // hold them, as in the game.
 TEST_F(MixerTest, ASceneChangeFreesTheDecodedSoundNoSceneNeeds) {

@@ -3,6 +3,7 @@
 #include "characters/MovePathScript.h"
 #include "characters/TrafficCar.h"
 #include "characters/TrafficData.h"
+#include "platform/core/Instantiate.h"
 #include "platform/core/detail/FieldJson.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/scene/SceneLoader.h"
@@ -190,6 +191,36 @@ TEST_F(CharacterPrefabTest, DrivingDownTheStreetTheBusBringsPedestriansThatGreet
     const auto& jogger = *Find("Jogger").GetComponent<MovePathScript>();
     EXPECT_TRUE(jogger.Enabled());
     EXPECT_GT(Find("TrafficCar").GetTransform().Position().z, 60);
+}
+
+TEST_F(CharacterPrefabTest, TheBusRunsOverTheShippedFiguresStandingInItsWay) {
+    Find("Bus").AddComponent<Mover>().velocity = Vector3(0, 0, 10);
+    // A copy of each walker template, 10 apart ahead of the bus, then the jogger held still.
+    std::vector<Ref<SceneObject>> walkers;
+    float z = -30;
+    for (const char* name : {"Pedestrian_Walk", "Pedestrian_Walk2", "Pedestrian_Run"}) {
+        SceneObject& copy =
+            Instantiate(Find(std::string("Templates/") + name), Vector3(0, 0, z), Quaternion(1, 0, 0, 0));
+        Walker(copy).walkSpeed = 0;
+        Walker(copy).runSpeed = 0;
+        walkers.push_back(&copy);
+        z += 10;
+    }
+    auto& jogger = *Find("Jogger").GetComponent<MovePathScript>();
+    jogger.speed = 0;
+    jogger.GetTransform().SetPosition(Vector3(0, 0, z));
+    Simulate(6); // the bus's front from z -39 to 21
+    for (const Ref<SceneObject>& walker : walkers) {
+        ASSERT_TRUE(walker);
+        SCOPED_TRACE(walker->Name());
+        EXPECT_EQ(State(*walker), "Death");
+        const HitBox* box = walker->GetComponent<HitBox>();
+        ASSERT_TRUE(box);
+        EXPECT_FALSE(box->Enabled()) << "it cannot be hit twice";
+    }
+    EXPECT_EQ(State(jogger.Owner()), "Death");
+    EXPECT_FALSE(jogger.Enabled());
+    EXPECT_THAT(Errors(), ::testing::IsEmpty());
 }
 
 } // namespace

@@ -513,10 +513,14 @@ void PhysicsWorld::Sync(float dt) {
     for (auto& body : m_bodies)
         SyncBody(*body, dt);
     for (auto& proxy : m_colliders) {
-        if (proxy->object)
-            SyncAlone(*proxy);
-        else if (proxy->body)
+        if (proxy->object) {
+            // Most stand still: only the check is made here, for each of them every step.
+            const std::uint64_t version = VersionOf(proxy->collider->Owner());
+            if (version != proxy->placedVersion)
+                SyncAlone(*proxy, version);
+        } else if (proxy->body) {
             SyncParts(*proxy);
+        }
     }
 }
 
@@ -549,11 +553,8 @@ void PhysicsWorld::SyncBody(BodyProxy& body, float dt) {
     body.rigid->activate(true);
 }
 
-void PhysicsWorld::SyncAlone(ColliderProxy& proxy) {
+void PhysicsWorld::SyncAlone(ColliderProxy& proxy, std::uint64_t version) {
     const SceneObject& owner = proxy.collider->Owner();
-    const std::uint64_t version = VersionOf(owner);
-    if (version == proxy.placedVersion)
-        return;
     proxy.placedVersion = version;
     proxy.object->setWorldTransform(WorldPose(owner) * proxy.offset);
     if (proxy.trigger && !proxy.carrier && !proxy.moving) {

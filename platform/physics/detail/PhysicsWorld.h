@@ -98,7 +98,8 @@ private:
     void ApplyGravity(BodyProxy& body);
     void ApplyDamping(BodyProxy& body, float dt);
     void SyncBody(BodyProxy& body, float dt);
-    void SyncAlone(ColliderProxy& proxy);
+    /// Places a collider standing on its own whose Transform moved to `version`.
+    void SyncAlone(ColliderProxy& proxy, std::uint64_t version);
     void SyncParts(ColliderProxy& proxy);
 
     btDefaultCollisionConfiguration m_config;

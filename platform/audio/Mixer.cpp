@@ -1,14 +1,15 @@
 #include "platform/audio/Mixer.h"
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/core/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace bg {
@@ -75,11 +76,17 @@ void Resample(int /*channel*/, void* stream, int length, void* data) {
 } // namespace
 
 std::unique_ptr<Mixer> Mixer::Open() {
+    std::string error;
+    const MixerLibrary* mix = MixerLibrary::Get(error);
+    if (!mix) {
+        Log::Warning("audio: no sound mixer library ({}); sounds are counted but not heard", error);
+        return nullptr;
+    }
     if (!std::exchange(s_audioLeftUp, false) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("audio: no sound device ({}); sounds are counted but not heard", SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kDeviceChannels, kBufferFrames) != 0) {
+    if (mix->OpenAudio(kFrequency, AUDIO_S16SYS, kDeviceChannels, kBufferFrames) != 0) {
         Log::Warning("audio: the sound device did not open ({}); sounds are counted but not heard",
                      Mix_GetError());
         // Quitting SDL's audio now would wait for its device watch (a thread that wakes every
@@ -87,25 +94,26 @@ std::unique_ptr<Mixer> Mixer::Open() {
         s_audioLeftUp = true;
         return nullptr;
     }
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    if ((mix->Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         Log::Warning("audio: no Ogg Vorbis decoder ({}); .ogg clips stay silent", Mix_GetError());
     int deviceChannels = kDeviceChannels, frequency = kFrequency;
-    Mix_QuerySpec(&frequency, nullptr, &deviceChannels);
-    Mix_AllocateChannels(kChannels);
-    return std::unique_ptr<Mixer>(new Mixer(deviceChannels, frequency));
+    mix->QuerySpec(&frequency, nullptr, &deviceChannels);
+    mix->AllocateChannels(kChannels);
+    return std::unique_ptr<Mixer>(new Mixer(*mix, deviceChannels, frequency));
 }
 
-Mixer::Mixer(int deviceChannels, int frequency) : m_deviceChannels(deviceChannels), m_frequency(frequency) {
+Mixer::Mixer(const MixerLibrary& mix, int deviceChannels, int frequency)
+    : m_mix(mix), m_deviceChannels(deviceChannels), m_frequency(frequency) {
     for (int i = 0; i < kChannels; ++i)
         m_channels.push_back(std::make_unique<Channel>());
 }
 
 Mixer::~Mixer() {
-    Mix_HaltChannel(-1);
+    m_mix.HaltChannel(-1);
     for (auto& [file, chunk] : m_chunks)
-        Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+        m_mix.FreeChunk(chunk);
+    m_mix.CloseAudio();
+    m_mix.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -113,7 +121,7 @@ Mix_Chunk* Mixer::ChunkFor(const AudioClip& clip) {
     const std::string file = clip.File().string();
     if (auto it = m_chunks.find(file); it != m_chunks.end())
         return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    Mix_Chunk* chunk = m_mix.LoadWavRw(SDL_RWFromFile(file.c_str(), "rb"), 1);
     if (!chunk)
         Log::Warning("audio: could not decode '{}' ({}); it stays silent", file, Mix_GetError());
     m_chunks.emplace(file, chunk);
@@ -140,10 +148,10 @@ int Mixer::Start(const AudioClip& clip, float volume, float pitch, bool loop, do
     c.loop = loop;
     // The effect goes on while the channel is idle, so the first buffer is already resampled; the
     // mixer keeps it until the channel is halted.
-    Mix_RegisterEffect(index, &Resample, nullptr, &c);
-    Mix_Volume(index, MixVolume(volume));
-    if (Mix_PlayChannel(index, chunk, -1) < 0) {
-        Mix_UnregisterAllEffects(index);
+    m_mix.RegisterEffect(index, &Resample, nullptr, &c);
+    m_mix.Volume(index, MixVolume(volume));
+    if (m_mix.PlayChannelTimed(index, chunk, -1, -1) < 0) {
+        m_mix.UnregisterAllEffects(index);
         return -1;
     }
     c.busy = true;
@@ -156,13 +164,13 @@ void Mixer::Update(int channel, float volume, float pitch, bool loop) {
     Channel& c = *m_channels[static_cast<std::size_t>(channel)];
     c.pitch.store(pitch, std::memory_order_relaxed);
     c.loop.store(loop, std::memory_order_relaxed);
-    Mix_Volume(channel, MixVolume(volume));
+    m_mix.Volume(channel, MixVolume(volume));
 }
 
 void Mixer::Halt(int channel) {
     if (channel < 0)
         return;
-    Mix_HaltChannel(channel);
+    m_mix.HaltChannel(channel);
     Channel& c = *m_channels[static_cast<std::size_t>(channel)];
     c.busy = false;
     c.chunk = nullptr;
@@ -179,7 +187,7 @@ void Mixer::FreeIdleChunks(const std::vector<std::filesystem::path>& keep) {
             std::any_of(keep.begin(), keep.end(), [&](const auto& k) { return k.string() == file; });
         if (!chunk || playing || kept)
             return false;
-        Mix_FreeChunk(chunk);
+        m_mix.FreeChunk(chunk);
         return true;
     });
 }
@@ -193,9 +201,9 @@ std::size_t Mixer::DecodedBytes() const {
 
 void Mixer::SetPaused(bool paused) {
     if (paused)
-        Mix_Pause(-1);
+        m_mix.Pause(-1);
     else
-        Mix_Resume(-1);
+        m_mix.Resume(-1);
 }
 
 } // namespace bg

@@ -12,6 +12,7 @@ struct Mix_Chunk;
 namespace bg {
 
 class AudioClip;
+struct MixerLibrary;
 
 /// The sound device through SDL_mixer. Every channel plays its chunk through a resampling effect,
 /// which gives the pitch SDL_mixer lacks and lets a pitch change while a loop plays. Channels loop
@@ -41,9 +42,10 @@ public:
     struct Channel;
 
 private:
-    Mixer(int deviceChannels, int frequency);
+    Mixer(const MixerLibrary& mix, int deviceChannels, int frequency);
     Mix_Chunk* ChunkFor(const AudioClip& clip);
 
+    const MixerLibrary& m_mix;
     int m_deviceChannels;
     int m_frequency; ///< device frames a second
     std::vector<std::unique_ptr<Channel>> m_channels;

@@ -1,6 +1,5 @@
 #include "characters/Animationtexture.h"
 
-#include "characters/CachedComponent.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -8,7 +7,7 @@
 
 void Animationtexture::OnLateFrame() {
     uvOffset += Animationspeed * bg::Time::DeltaTime();
-    if (auto* renderer = CachedComponent(m_renderer, Owner()); renderer && renderer->Enabled())
+    if (auto* renderer = m_renderer.Of(Owner()); renderer && renderer->Enabled())
         renderer->InstanceMaterial().mainTextureOffset = uvOffset;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentCache.h"
 #include "platform/core/Math.h"
-#include "platform/core/Ref.h"
 #include "platform/core/RegistryFwd.h"
 
 namespace bg {
@@ -23,5 +23,5 @@ protected:
     void OnLateFrame() override;
 
 private:
-    bg::Ref<bg::MeshRenderer> m_renderer; ///< found once, not every frame
+    bg::ComponentCache<bg::MeshRenderer> m_renderer; ///< found once, not every frame
 };

@@ -1,6 +1,5 @@
 #include "characters/Pedestrian.h"
 
-#include "characters/CachedComponent.h"
 #include "characters/HitBox.h"
 #include "characters/PedestrianSystemManager.h"
 #include "characters/Steering.h"
@@ -42,7 +41,7 @@ std::span<Pedestrian* const> Pedestrian::Live() {
 }
 
 HitBox* Pedestrian::Body() {
-    return CachedComponent(m_body, Owner());
+    return m_body.Of(Owner());
 }
 
 void Pedestrian::OnEnabled() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentCache.h"
 #include "platform/core/Ref.h"
 #include "platform/core/RegistryFwd.h"
 #include "platform/core/SceneObject.h"
@@ -46,5 +47,5 @@ private:
     void TakeNextTarget();
 
     bool m_isDestroyed = false;
-    bg::Ref<HitBox> m_body; ///< found once: zones ask for it of every pedestrian at each look
+    bg::ComponentCache<HitBox> m_body; ///< found once: zones ask for it of every pedestrian at each look
 };

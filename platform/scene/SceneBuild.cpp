@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bg {
@@ -38,6 +39,77 @@ simdjson::dom::array Items(JsonElement v) {
 std::optional<JsonElement> At(std::optional<JsonElement> object, std::string_view section,
                               std::string_view key) {
     return FindKey(section.empty() ? object : FindKey(object, section), key);
+}
+
+// A number as the field codecs read it: cast to float from the kind it was stored as.
+std::optional<float> Number(JsonElement v) {
+    switch (v.type()) {
+    case simdjson::dom::element_type::INT64:
+        return static_cast<float>(v.get_int64().value_unsafe());
+    case simdjson::dom::element_type::UINT64:
+        return static_cast<float>(v.get_uint64().value_unsafe());
+    case simdjson::dom::element_type::DOUBLE:
+        return static_cast<float>(v.get_double().value_unsafe());
+    default:
+        return std::nullopt;
+    }
+}
+
+template <int N, typename V> bool ReadVectorDirect(JsonElement v, void* field) {
+    if (!v.is_array() || Items(v).size() != N)
+        return false;
+    V out;
+    for (int i = 0; JsonElement e : Items(v)) {
+        const std::optional<float> n = Number(e);
+        if (!n)
+            return false;
+        out[i++] = *n;
+    }
+    *static_cast<V*>(field) = out;
+    return true;
+}
+
+// Reads the common plain field types straight from the parsed value, as their codecs would; false
+// leaves the field alone for the codec, which also words any fault. Building an nlohmann value
+// for every field was a large share of a level's load.
+bool ReadDirect(const TypeOps& type, void* field, JsonElement v) {
+    if (&type == &TypeOf<float>()) {
+        const std::optional<float> n = Number(v);
+        if (n)
+            *static_cast<float*>(field) = *n;
+        return n.has_value();
+    }
+    if (&type == &TypeOf<bool>()) {
+        if (v.is_bool())
+            *static_cast<bool*>(field) = Flag(v);
+        return v.is_bool();
+    }
+    if (&type == &TypeOf<int>()) {
+        const bool fits = v.type() == simdjson::dom::element_type::INT64 &&
+                          std::in_range<int>(v.get_int64().value_unsafe());
+        if (fits)
+            *static_cast<int*>(field) = static_cast<int>(v.get_int64().value_unsafe());
+        return fits;
+    }
+    if (&type == &TypeOf<std::string>()) {
+        if (v.is_string())
+            *static_cast<std::string*>(field) = Text(v);
+        return v.is_string();
+    }
+    if (&type == &TypeOf<Vector3>())
+        return ReadVectorDirect<3, Vector3>(v, field);
+    if (&type == &TypeOf<Vector2>())
+        return ReadVectorDirect<2, Vector2>(v, field);
+    if (&type == &TypeOf<Vector4>())
+        return ReadVectorDirect<4, Vector4>(v, field);
+    if (&type == &TypeOf<Quaternion>()) {
+        Vector3 degrees;
+        if (!ReadVectorDirect<3, Vector3>(v, &degrees))
+            return false;
+        *static_cast<Quaternion*>(field) = EulerDegrees(degrees);
+        return true;
+    }
+    return false;
 }
 
 // A short quote of a value for messages.
@@ -413,6 +485,8 @@ bool SceneBuild::Impl::ReadVector(SceneObject& object, JsonElement node, const S
     const Picked p = Pick(node, scope, layers, "transform", key);
     if (!p.value)
         return false;
+    if (ReadDirect(TypeOf<Vector3>(), &out, *p.value))
+        return true;
     try {
         FieldCodec<Vector3>::Read(out, ToJson(*p.value), *this);
     } catch (const FieldError& e) {
@@ -523,6 +597,8 @@ void SceneBuild::Impl::ReadFields(Component& component, const ClassInfo& info,
         if (field->isStatic)
             Fail(m_site, "a scene field, got static field '" + std::string(v.name) +
                              "', which scene data cannot set");
+        if (ReadDirect(*field->type, field->address(self), v.value))
+            continue;
         try {
             field->type->read(field->address(self), ToJson(v.value), *this);
         } catch (const FieldError& e) {

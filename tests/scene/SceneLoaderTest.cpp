@@ -4,6 +4,9 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <cmath>
+#include <limits>
+
 namespace bg::test {
 namespace {
 
@@ -67,6 +70,33 @@ TEST_F(SceneFileTest, LoadsObjectsFieldsTransformsAndReferences) {
     EXPECT_FALSE(Find("Hidden/Inner")->ActiveInHierarchy());
     EXPECT_FALSE(Get<Target>("Hidden/Inner").IsCreated()) << "inactive objects get no hooks";
     EXPECT_FALSE(Get<Target>("Later/Stop").Enabled());
+}
+
+TEST_F(SceneFileTest, PlainFieldsKeepTheirCodecsReadingAtTheEdgesOfTheirTypes) {
+    struct Case {
+        const char* field;
+        const char* value;
+        bool (*holds)(const Probe& p);
+    };
+    const Case cases[] = {
+        {"count", "-2147483648", [](const Probe& p) { return p.count == std::numeric_limits<int>::min(); }},
+        {"count", "3.0", [](const Probe& p) { return p.count == 3; }},
+        {"speed", "16777217", [](const Probe& p) { return p.speed == 16777216.0f; }},
+        {"speed", "18446744073709551615", [](const Probe& p) { return p.speed == 18446744073709551616.0f; }},
+        {"speed", "-0.0", [](const Probe& p) { return p.speed == 0 && std::signbit(p.speed); }},
+        {"label", R"("a\"b\u00e9\u0000c")",
+         [](const Probe& p) { return p.label == std::string("a\"b\xC3\xA9\0c", 7); }},
+        {"flag", "true", [](const Probe& p) { return p.flag; }},
+        {"offset", "[1, -2.5, 16777217]",
+         [](const Probe& p) { return p.offset == Vector3(1, -2.5f, 16777216.0f); }},
+    };
+    for (const Case& c : cases) {
+        Write("scenes/Level.json",
+              std::string(R"({"objects": [{"name": "P", "components": [{"type": "Probe", "fields": {")") +
+                  c.field + "\": " + c.value + "}}]}]}");
+        ASSERT_TRUE(scenes->LoadNow("Level")) << c.value << ": " << scenes->LastError()->Describe();
+        EXPECT_TRUE(c.holds(Get<Probe>("P"))) << c.field << " = " << c.value;
+    }
 }
 
 TEST_F(SceneFileTest, HooksRunInDocumentOrderOnceEveryObjectExists) {

@@ -260,8 +260,8 @@ private:
     void BuildInstance(JsonElement node, const Scope& scope, SceneObject* parent, std::size_t index,
                        const Layers& layers);
     void ApplyPlacement(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers);
-    bool ReadVector(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers,
-                    const char* key, Vector3& out);
+    // `key` of the last of the object's `transforms` (its own, then its overrides') that sets it.
+    bool ReadVector(SceneObject& object, const Layers& transforms, const char* key, Vector3& out);
     void AddComponents(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers);
     void AddComponent(SceneObject& object, JsonElement entry, std::size_t index,
                       std::vector<std::string_view>& classesSeen, const Scope& scope, const Layers& layers);
@@ -283,8 +283,7 @@ private:
     [[noreturn]] static void Fail(const FieldSite& site, std::string message);
     static void CheckObjectShape(JsonElement object, const std::string& file, const Where& where,
                                  bool isOverride);
-    static Picked Pick(JsonElement node, const Scope& scope, const Layers& layers, std::string_view section,
-                       std::string_view key);
+    static Picked Pick(JsonElement node, const Scope& scope, const Layers& layers, std::string_view key);
     static Picked PickName(JsonElement node, const Scope& scope, const Layers& layers);
 
     std::filesystem::path m_prefabDir;
@@ -361,10 +360,10 @@ void SceneBuild::Impl::CheckObjectShape(JsonElement object, const std::string& f
 }
 
 SceneBuild::Impl::Picked SceneBuild::Impl::Pick(JsonElement node, const Scope& scope, const Layers& layers,
-                                                std::string_view section, std::string_view key) {
-    Picked p{At(node, section, key), scope};
+                                                std::string_view key) {
+    Picked p{FindKey(node, key), scope};
     for (const Layer& l : layers)
-        if (const MaybeElement v = At(l.spec, section, key))
+        if (const MaybeElement v = FindKey(l.spec, key))
             p = {v, l.scope};
     return p;
 }
@@ -466,23 +465,35 @@ const SceneBuild::Impl::Prefab& SceneBuild::Impl::LoadPrefab(std::string_view na
 
 void SceneBuild::Impl::ApplyPlacement(SceneObject& object, JsonElement node, const Scope& scope,
                                       const Layers& layers) {
-    if (const Picked tag = Pick(node, scope, layers, "", "tag"); tag.value)
+    if (const Picked tag = Pick(node, scope, layers, "tag"); tag.value)
         object.SetTag(std::string(Text(*tag.value)));
-    if (const Picked active = Pick(node, scope, layers, "", "active"); active.value)
+    if (const Picked active = Pick(node, scope, layers, "active"); active.value)
         object.SetActive(Flag(*active.value));
+    // Each "transform" is found once for its three vectors; most objects have none at all.
+    Layers transforms;
+    if (const MaybeElement own = FindKey(node, "transform"))
+        transforms.push_back({own, std::nullopt, scope});
+    for (const Layer& l : layers)
+        if (const MaybeElement over = FindKey(l.spec, "transform"))
+            transforms.push_back({over, std::nullopt, l.scope});
+    if (transforms.empty())
+        return;
     Transform& t = object.GetTransform();
     Vector3 v;
-    if (ReadVector(object, node, scope, layers, "position", v))
+    if (ReadVector(object, transforms, "position", v))
         t.SetLocalPosition(v);
-    if (ReadVector(object, node, scope, layers, "rotation", v))
+    if (ReadVector(object, transforms, "rotation", v))
         t.SetLocalEulerAngles(v);
-    if (ReadVector(object, node, scope, layers, "scale", v))
+    if (ReadVector(object, transforms, "scale", v))
         t.SetLocalScale(v);
 }
 
-bool SceneBuild::Impl::ReadVector(SceneObject& object, JsonElement node, const Scope& scope,
-                                  const Layers& layers, const char* key, Vector3& out) {
-    const Picked p = Pick(node, scope, layers, "transform", key);
+bool SceneBuild::Impl::ReadVector(SceneObject& object, const Layers& transforms, const char* key,
+                                  Vector3& out) {
+    Picked p{std::nullopt, transforms.front().scope};
+    for (const Layer& t : transforms)
+        if (const MaybeElement v = FindKey(t.spec, key))
+            p = {v, t.scope};
     if (!p.value)
         return false;
     if (ReadDirect(TypeOf<Vector3>(), &out, *p.value))

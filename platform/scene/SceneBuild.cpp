@@ -265,12 +265,17 @@ private:
     void AddComponents(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers);
     void AddComponent(SceneObject& object, JsonElement entry, std::size_t index,
                       std::vector<std::string_view>& classesSeen, const Scope& scope, const Layers& layers);
-    // The class a component entry names, once the entry's keys and their values are checked.
-    static const ClassInfo& ComponentClass(const SceneObject& object, JsonElement entry, std::size_t index,
-                                           const Scope& scope);
-    // The fields an entry sets, then those the `layers` override (none: null): a later value of a
+    // A component entry's class and the values of its keys, once they are checked.
+    struct ComponentEntry {
+        const ClassInfo* info = nullptr;
+        MaybeElement enabled;
+        MaybeElement fields;
+    };
+    static ComponentEntry ReadEntry(const SceneObject& object, JsonElement entry, std::size_t index,
+                                    const Scope& scope);
+    // The `fields` an entry sets, then those the `layers` override (none: null): a later value of a
     // name wins.
-    static std::vector<FieldValue> FieldValues(JsonElement entry, std::string_view className,
+    static std::vector<FieldValue> FieldValues(MaybeElement fields, std::string_view className,
                                                const Scope& scope, const Layers* layers);
     void ReadFields(Component& component, const ClassInfo& info, const std::vector<FieldValue>& values,
                     const SceneObject& object);
@@ -526,32 +531,47 @@ void SceneBuild::Impl::AddComponents(SceneObject& object, JsonElement node, cons
 void SceneBuild::Impl::AddComponent(SceneObject& object, JsonElement entry, std::size_t index,
                                     std::vector<std::string_view>& classesSeen, const Scope& scope,
                                     const Layers& layers) {
-    const ClassInfo& info = ComponentClass(object, entry, index, scope);
+    const ComponentEntry read = ReadEntry(object, entry, index, scope);
+    const ClassInfo& info = *read.info;
     // Overrides reach the first component of their class only.
     const bool firstOfClass =
         std::find(classesSeen.begin(), classesSeen.end(), info.name) == classesSeen.end();
     classesSeen.push_back(info.name);
 
     Component& component = object.AddComponent(info.create());
-    if (const MaybeElement enabled = FindKey(entry, "enabled"))
-        component.SetEnabled(Flag(*enabled));
-    ReadFields(component, info, FieldValues(entry, info.name, scope, firstOfClass ? &layers : nullptr),
+    if (read.enabled)
+        component.SetEnabled(Flag(*read.enabled));
+    ReadFields(component, info, FieldValues(read.fields, info.name, scope, firstOfClass ? &layers : nullptr),
                object);
 }
 
-const ClassInfo& SceneBuild::Impl::ComponentClass(const SceneObject& object, JsonElement entry,
-                                                  std::size_t index, const Scope& scope) {
+SceneBuild::Impl::ComponentEntry SceneBuild::Impl::ReadEntry(const SceneObject& object, JsonElement entry,
+                                                             std::size_t index, const Scope& scope) {
     auto at = [index](std::string_view part) {
         return "components[" + std::to_string(index) + "]" + std::string(part);
     };
-    const MaybeElement type = FindKey(entry, "type");
+    // One walk over the keys; of a key written twice the last one counts, as with FindKey.
+    MaybeElement type;
+    MaybeElement enabled;
+    MaybeElement fields;
+    std::string_view unknown;
+    if (entry.is_object())
+        for (const auto& [key, value] : Members(entry)) {
+            if (key == "type")
+                type = value;
+            else if (key == "enabled")
+                enabled = value;
+            else if (key == "fields")
+                fields = value;
+            else if (unknown.empty())
+                unknown = key;
+        }
     if (!type || !type->is_string())
         Fail(*scope.file, Where{&object}, at(""),
              "a component {\"type\": \"ClassName\", ...}, got " + Shown(entry));
-    for (const auto& [key, value] : Members(entry))
-        if (key != "type" && key != "enabled" && key != "fields")
-            Fail(*scope.file, Where{&object}, at("." + std::string(key)),
-                 "one of the keys type, enabled, fields, got unknown key '" + std::string(key) + "'");
+    if (!unknown.empty())
+        Fail(*scope.file, Where{&object}, at("." + std::string(unknown)),
+             "one of the keys type, enabled, fields, got unknown key '" + std::string(unknown) + "'");
     const std::string_view typeName = Text(*type);
     const ClassInfo* info = Registry::Global().Find(typeName);
     if (!info)
@@ -561,16 +581,14 @@ const ClassInfo& SceneBuild::Impl::ComponentClass(const SceneObject& object, Jso
         Fail(*scope.file, Where{&object}, at(".type"),
              "a class scene data can create, got '" + std::string(typeName) +
                  "', which has no default constructor");
-    const MaybeElement enabled = FindKey(entry, "enabled");
     if (enabled && !enabled->is_bool())
         Fail(*scope.file, Where{&object}, at(".enabled"), "true or false, got " + Shown(*enabled));
-    const MaybeElement fields = FindKey(entry, "fields");
     if (fields && !fields->is_object())
         Fail(*scope.file, Where{&object}, at(".fields"), "an object of fields, got " + Shown(*fields));
-    return *info;
+    return {info, enabled, fields};
 }
 
-std::vector<SceneBuild::Impl::FieldValue> SceneBuild::Impl::FieldValues(JsonElement entry,
+std::vector<SceneBuild::Impl::FieldValue> SceneBuild::Impl::FieldValues(MaybeElement fields,
                                                                         std::string_view className,
                                                                         const Scope& scope,
                                                                         const Layers* layers) {
@@ -584,7 +602,7 @@ std::vector<SceneBuild::Impl::FieldValue> SceneBuild::Impl::FieldValues(JsonElem
         else
             values.push_back({name, value, from});
     };
-    if (const MaybeElement fields = FindKey(entry, "fields")) {
+    if (fields) {
         values.reserve(Members(*fields).size());
         for (const auto& [name, value] : Members(*fields))
             set(name, value, scope);

@@ -141,22 +141,29 @@ bool IsTransform(JsonElement v) {
     return true;
 }
 
+// The values of an object's keys, gathered in the one walk that checks them.
+struct ObjectKeys {
+    std::optional<JsonElement> name, tag, active, transform, components, children;
+};
+
 // What each key of an object (or of an override, where lists become maps by name) must hold.
 struct KeyRule {
     std::string_view key;
     bool (*fits)(JsonElement v, bool isOverride);
     const char* expected;
+    std::optional<JsonElement> ObjectKeys::*slot;
 };
 constexpr std::array kObjectRules{
-    KeyRule{"name", [](JsonElement v, bool) { return v.is_string(); }, "a string"},
-    KeyRule{"tag", [](JsonElement v, bool) { return v.is_string(); }, "a string"},
-    KeyRule{"active", [](JsonElement v, bool) { return v.is_bool(); }, "true or false"},
+    KeyRule{"name", [](JsonElement v, bool) { return v.is_string(); }, "a string", &ObjectKeys::name},
+    KeyRule{"tag", [](JsonElement v, bool) { return v.is_string(); }, "a string", &ObjectKeys::tag},
+    KeyRule{"active", [](JsonElement v, bool) { return v.is_bool(); }, "true or false", &ObjectKeys::active},
     KeyRule{"transform", [](JsonElement v, bool) { return IsTransform(v); },
-            "an object with \"position\", \"rotation\" and \"scale\" only"},
+            "an object with \"position\", \"rotation\" and \"scale\" only", &ObjectKeys::transform},
     KeyRule{"components", [](JsonElement v, bool o) { return o ? IsObjectOfObjects(v) : v.is_array(); },
-            "a list of components (in overrides: an object of fields by class name)"},
+            "a list of components (in overrides: an object of fields by class name)",
+            &ObjectKeys::components},
     KeyRule{"children", [](JsonElement v, bool o) { return o ? IsObjectOfObjects(v) : v.is_array(); },
-            "a list of objects (in overrides: an object of overrides by child name)"},
+            "a list of objects (in overrides: an object of overrides by child name)", &ObjectKeys::children},
 };
 constexpr const char* kObjectKeys = "name, tag, active, transform, components, children";
 
@@ -259,10 +266,10 @@ private:
                    const Layers& layers);
     void BuildInstance(JsonElement node, const Scope& scope, SceneObject* parent, std::size_t index,
                        const Layers& layers);
-    void ApplyPlacement(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers);
+    void ApplyPlacement(SceneObject& object, const ObjectKeys& own, const Scope& scope, const Layers& layers);
     // `key` of the last of the object's `transforms` (its own, then its overrides') that sets it.
     bool ReadVector(SceneObject& object, const Layers& transforms, const char* key, Vector3& out);
-    void AddComponents(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers);
+    void AddComponents(SceneObject& object, MaybeElement list, const Scope& scope, const Layers& layers);
     void AddComponent(SceneObject& object, JsonElement entry, std::size_t index,
                       std::vector<std::string_view>& classesSeen, const Scope& scope, const Layers& layers);
     // A component entry's class and the values of its keys, once they are checked.
@@ -279,17 +286,18 @@ private:
                                                const Scope& scope, const Layers* layers);
     void ReadFields(Component& component, const ClassInfo& info, const std::vector<FieldValue>& values,
                     const SceneObject& object);
-    void BuildChildren(SceneObject& object, JsonElement node, const Scope& scope, const Layers& layers);
+    void BuildChildren(SceneObject& object, MaybeElement children, const Scope& scope, const Layers& layers);
     const Prefab& LoadPrefab(std::string_view name, const Scope& scope, const Where& where);
     void ResolveRefs();
 
     [[noreturn]] static void Fail(const std::string& file, const Where& where, std::string field,
                                   std::string message);
     [[noreturn]] static void Fail(const FieldSite& site, std::string message);
-    static void CheckObjectShape(JsonElement object, const std::string& file, const Where& where,
-                                 bool isOverride);
-    static Picked Pick(JsonElement node, const Scope& scope, const Layers& layers, std::string_view key);
-    static Picked PickName(JsonElement node, const Scope& scope, const Layers& layers);
+    static ObjectKeys CheckObjectShape(JsonElement object, const std::string& file, const Where& where,
+                                       bool isOverride);
+    // `own` is the object's own value of `key`.
+    static Picked Pick(MaybeElement own, const Scope& scope, const Layers& layers, std::string_view key);
+    static Picked PickName(MaybeElement own, const Scope& scope, const Layers& layers);
 
     std::filesystem::path m_prefabDir;
     const AssetResolvers& m_assets;
@@ -348,9 +356,10 @@ void SceneBuild::Impl::Run(const std::string& file, JsonElement document, Scene&
     ResolveRefs();
 }
 
-void SceneBuild::Impl::CheckObjectShape(JsonElement object, const std::string& file, const Where& where,
-                                        bool isOverride) {
+ObjectKeys SceneBuild::Impl::CheckObjectShape(JsonElement object, const std::string& file, const Where& where,
+                                              bool isOverride) {
     const std::string prefix = isOverride ? "overrides." : "";
+    ObjectKeys keys;
     for (const auto& [key, value] : Members(object)) {
         const auto rule = std::find_if(kObjectRules.begin(), kObjectRules.end(),
                                        [name = key](const KeyRule& r) { return r.key == name; });
@@ -361,21 +370,23 @@ void SceneBuild::Impl::CheckObjectShape(JsonElement object, const std::string& f
         if (!rule->fits(value, isOverride))
             Fail(file, where, prefix + std::string(key),
                  std::string(rule->expected) + ", got " + Shown(value));
+        keys.*rule->slot = value;
     }
+    return keys;
 }
 
-SceneBuild::Impl::Picked SceneBuild::Impl::Pick(JsonElement node, const Scope& scope, const Layers& layers,
+SceneBuild::Impl::Picked SceneBuild::Impl::Pick(MaybeElement own, const Scope& scope, const Layers& layers,
                                                 std::string_view key) {
-    Picked p{FindKey(node, key), scope};
+    Picked p{own, scope};
     for (const Layer& l : layers)
         if (const MaybeElement v = FindKey(l.spec, key))
             p = {v, l.scope};
     return p;
 }
 
-SceneBuild::Impl::Picked SceneBuild::Impl::PickName(JsonElement node, const Scope& scope,
+SceneBuild::Impl::Picked SceneBuild::Impl::PickName(MaybeElement own, const Scope& scope,
                                                     const Layers& layers) {
-    Picked p{FindKey(node, "name"), scope};
+    Picked p{own, scope};
     for (const Layer& l : layers) {
         if (l.name)
             p = {l.name, l.scope};
@@ -392,18 +403,18 @@ void SceneBuild::Impl::BuildNode(JsonElement node, const Scope& scope, SceneObje
         Fail(*scope.file, where, "", "an object, got " + Shown(node));
     if (FindKey(node, "prefab"))
         return BuildInstance(node, scope, parent, index, layers);
-    CheckObjectShape(node, *scope.file, where, false);
-    if (!FindKey(node, "name"))
+    const ObjectKeys own = CheckObjectShape(node, *scope.file, where, false);
+    if (!own.name)
         Fail(*scope.file, where, "name", "a name for every object");
 
     SceneObject& object =
-        m_scene->CreateObject(std::string(Text(*PickName(node, scope, layers).value)), parent);
+        m_scene->CreateObject(std::string(Text(*PickName(own.name, scope, layers).value)), parent);
     for (std::size_t base : m_basesToFill)
         m_bases[base] = &object;
     m_basesToFill.clear();
-    ApplyPlacement(object, node, scope, layers);
-    AddComponents(object, node, scope, layers);
-    BuildChildren(object, node, scope, layers);
+    ApplyPlacement(object, own, scope, layers);
+    AddComponents(object, own.components, scope, layers);
+    BuildChildren(object, own.children, scope, layers);
 }
 
 void SceneBuild::Impl::BuildInstance(JsonElement node, const Scope& scope, SceneObject* parent,
@@ -468,16 +479,16 @@ const SceneBuild::Impl::Prefab& SceneBuild::Impl::LoadPrefab(std::string_view na
     return prefab;
 }
 
-void SceneBuild::Impl::ApplyPlacement(SceneObject& object, JsonElement node, const Scope& scope,
+void SceneBuild::Impl::ApplyPlacement(SceneObject& object, const ObjectKeys& own, const Scope& scope,
                                       const Layers& layers) {
-    if (const Picked tag = Pick(node, scope, layers, "tag"); tag.value)
+    if (const Picked tag = Pick(own.tag, scope, layers, "tag"); tag.value)
         object.SetTag(std::string(Text(*tag.value)));
-    if (const Picked active = Pick(node, scope, layers, "active"); active.value)
+    if (const Picked active = Pick(own.active, scope, layers, "active"); active.value)
         object.SetActive(Flag(*active.value));
     // Each "transform" is found once for its three vectors; most objects have none at all.
     Layers transforms;
-    if (const MaybeElement own = FindKey(node, "transform"))
-        transforms.push_back({own, std::nullopt, scope});
+    if (own.transform)
+        transforms.push_back({own.transform, std::nullopt, scope});
     for (const Layer& l : layers)
         if (const MaybeElement over = FindKey(l.spec, "transform"))
             transforms.push_back({over, std::nullopt, l.scope});
@@ -511,9 +522,8 @@ bool SceneBuild::Impl::ReadVector(SceneObject& object, const Layers& transforms,
     return true;
 }
 
-void SceneBuild::Impl::AddComponents(SceneObject& object, JsonElement node, const Scope& scope,
+void SceneBuild::Impl::AddComponents(SceneObject& object, MaybeElement list, const Scope& scope,
                                      const Layers& layers) {
-    const MaybeElement list = FindKey(node, "components");
     for (const Layer& l : layers)
         if (const MaybeElement byClass = FindKey(l.spec, "components"))
             for (const auto& [className, fields] : Members(*byClass))
@@ -638,9 +648,8 @@ void SceneBuild::Impl::ReadFields(Component& component, const ClassInfo& info,
     }
 }
 
-void SceneBuild::Impl::BuildChildren(SceneObject& object, JsonElement node, const Scope& scope,
+void SceneBuild::Impl::BuildChildren(SceneObject& object, MaybeElement children, const Scope& scope,
                                      const Layers& layers) {
-    const MaybeElement children = FindKey(node, "children");
     // Overrides name children as the prefab file writes them.
     for (const Layer& l : layers)
         if (const MaybeElement byName = FindKey(l.spec, "children"))

@@ -14,14 +14,17 @@
 namespace bg::test {
 namespace {
 
-class MixerTest : public SceneTest {
+// The engine's audio on SDL's dummy device, opened as `Output` says.
+template <AudioOutput Output> class DummyDeviceTest : public SceneTest {
 protected:
-    MixerTest() {
+    DummyDeviceTest() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        audio = &engine.AddSystem(std::make_unique<AudioSystem>(AudioOutput::Device));
+        audio = &engine.AddSystem(std::make_unique<AudioSystem>(Output));
     }
     AudioSystem* audio;
 };
+using MixerTest = DummyDeviceTest<AudioOutput::Device>;
+using LateMixerTest = DummyDeviceTest<AudioOutput::DeviceLater>;
 
 TEST_F(MixerTest, EveryGameSoundDecodesAndPlaysAtAnyPitch) {
     if (!audio->HasDevice())
@@ -55,15 +58,6 @@ TEST_F(MixerTest, PlayingTimeIsTheSameWithADevice) {
     Step();
     EXPECT_FALSE(source.IsPlaying());
 }
-
-class LateMixerTest : public SceneTest {
-protected:
-    LateMixerTest() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        audio = &engine.AddSystem(std::make_unique<AudioSystem>(AudioOutput::DeviceLater));
-    }
-    AudioSystem* audio;
-};
 
 TEST_F(LateMixerTest, SoundsStillPlayingWhenTheDeviceOpensAreHeardOnIt) {
     AudioSource& source = Create("Speaker").AddComponent<AudioSource>();
